@@ -1,0 +1,24 @@
+# The front door: `make run` builds and starts the logger in ./contest, `make test` builds
+# and runs every test. PRESET=ci treats warnings as errors.
+PRESET ?= dev
+
+.PHONY: all build run test bench clean
+
+all: build
+
+build:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+run: build
+	mkdir -p contest
+	cd contest && ../build/sslog
+
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,65 @@
+// sslog: the Sweepstakes logger.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/demo.h"
+#include "core/keys_diagnostic.h"
+#include "platform/terminal/terminal_backend.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr char kUsage[] = "usage: sslog [--help | --version | --keys]\n";
+
+constexpr char kHelp[] =
+    "sslog - a full-screen logger for the November Sweepstakes contest\n"
+    "\n"
+    "usage: sslog [--help | --version | --keys]\n"
+    "\n"
+    "Run it in the directory that holds the contest's files (ss.dat, airtime.dat,\n"
+    "sweeps.txt); it needs a terminal of at least 80 x 25.\n"
+    "\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "  --keys     show each key as the logger receives it (ESC twice ends), to check\n"
+    "             a terminal before the contest\n";
+
+enum class Mode { Log, Keys };
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Mode mode = Mode::Log;
+  if (argc > 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (argc == 2) {
+    if (std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::printf("sslog %s\n", SSLOG_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--keys") != 0) {
+      std::fprintf(stderr, "sslog: unknown argument '%s'\n%s", argv[1], kUsage);
+      return 2;
+    }
+    mode = Mode::Keys;
+  }
+  sslog::Machine machine;
+  sslog::TerminalBackend terminal;
+  machine.backend = &terminal;
+  std::string error;
+  if (!terminal.open(machine, error)) {
+    std::fprintf(stderr, "sslog: %s\n", error.c_str());
+    return 2;
+  }
+  sslog::Toolkit toolkit;
+  sslog::ToolkitAttach(toolkit, machine);
+  if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit);
+  sslog::runDemo(toolkit);
+}

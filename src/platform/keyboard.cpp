@@ -1,0 +1,61 @@
+#include "platform/keyboard.h"
+
+namespace sslog {
+namespace {
+
+constexpr uint8_t kScanIns = 82;
+
+uint8_t withInsert(const Keyboard& kb, uint8_t flags) {
+  flags = static_cast<uint8_t>(flags & ~kFlagInsert);
+  return kb.insertToggle ? static_cast<uint8_t>(flags | kFlagInsert) : flags;
+}
+
+bool push(Keyboard& kb, uint16_t word, uint8_t flags) {
+  if (kb.count == kKeyBufferSize) return false;
+  kb.buffer[static_cast<size_t>((kb.head + kb.count) % kKeyBufferSize)] = {word, flags};
+  ++kb.count;
+  return true;
+}
+
+}  // namespace
+
+bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags) {
+  // Ins with no character is the Insert key itself (a keypad 0 with Num Lock types '0').
+  if (keyScan(word) == kScanIns && (keyChar(word) == 0 || keyChar(word) == 0xE0)) {
+    kb.insertToggle = !kb.insertToggle;
+  }
+  flags = withInsert(kb, flags);
+  kb.flags = flags;  // the keys held now, until a reader takes an older key
+  const bool stored = push(kb, word, flags);
+  if (kb.hook) kb.hook(stored);
+  return stored;
+}
+
+void keyboardModifiers(Keyboard& kb, uint8_t flags) {
+  kb.flags = withInsert(kb, flags);
+  if (kb.hook) kb.hook(false);
+}
+
+std::optional<uint16_t> keyboardPeek(const Keyboard& kb) {
+  if (kb.count == 0) return std::nullopt;
+  return kb.buffer[static_cast<size_t>(kb.head)].word;
+}
+
+std::optional<BufferedKey> keyboardTake(Keyboard& kb) {
+  if (kb.count == 0) return std::nullopt;
+  const BufferedKey key = kb.buffer[static_cast<size_t>(kb.head)];
+  kb.head = (kb.head + 1) % kKeyBufferSize;
+  --kb.count;
+  kb.flags = key.flags;
+  return key;
+}
+
+bool keyboardAppend(Keyboard& kb, uint16_t word) { return push(kb, word, kb.flags); }
+
+bool keyboardDropNewest(Keyboard& kb) {
+  if (kb.count == 0) return false;
+  --kb.count;
+  return true;
+}
+
+}  // namespace sslog

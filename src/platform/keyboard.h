@@ -1,0 +1,64 @@
+#pragma once
+// The BIOS keyboard: a 16-entry buffer of key words and the shift-flag byte.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace sslog {
+
+// Shift-flag byte bits: 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll Lock,
+// 5 Num Lock, 6 Caps Lock, 7 Insert toggle.
+constexpr uint8_t kFlagRightShift = 0x01;
+constexpr uint8_t kFlagLeftShift = 0x02;
+constexpr uint8_t kFlagCtrl = 0x04;
+constexpr uint8_t kFlagAlt = 0x08;
+constexpr uint8_t kFlagScrollLock = 0x10;
+constexpr uint8_t kFlagNumLock = 0x20;
+constexpr uint8_t kFlagCapsLock = 0x40;
+constexpr uint8_t kFlagInsert = 0x80;
+
+// A key word is scan code << 8 | character code.
+constexpr uint8_t keyScan(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
+constexpr uint8_t keyChar(uint16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+constexpr uint16_t keyWord(int scan, int ch) { return static_cast<uint16_t>((scan << 8) | ch); }
+
+struct BufferedKey {
+  uint16_t word = 0;
+  uint8_t flags = 0;  // the shift flags that held when the key was pressed
+};
+
+constexpr int kKeyBufferSize = 16;
+
+struct Keyboard {
+  std::array<BufferedKey, kKeyBufferSize> buffer{};
+  int head = 0;   // next key to read
+  int count = 0;  // keys waiting
+  uint8_t flags = 0;           // the shift-flag byte as a reader sees it now
+  bool insertToggle = false;   // flips on every Ins press
+  uint8_t altKeypadEntry = 0;  // a code being typed on the keypad with Alt (never, here)
+  // Called after every key event has been stored, as a handler chained after the BIOS
+  // keyboard interrupt; the argument says whether the event put a key into the buffer.
+  std::function<void(bool keyStored)> hook;
+};
+
+// A key press from the terminal. Ins flips the Insert toggle. False when the buffer is full
+// (the key is lost, as the BIOS loses it). The hook runs either way.
+bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags);
+
+// A change of the modifier or lock keys alone, or a key release: new flags, no key.
+void keyboardModifiers(Keyboard& kb, uint8_t flags);
+
+// The next key word without taking it.
+std::optional<uint16_t> keyboardPeek(const Keyboard& kb);
+
+// Takes the next key; its flags become the current flags.
+std::optional<BufferedKey> keyboardTake(Keyboard& kb);
+
+// Puts a key back at the end of the buffer without running the hook (key repeat's copies).
+bool keyboardAppend(Keyboard& kb, uint16_t word);
+
+// Takes the newest key back out (the keyboard's own repeat of a key the toolkit repeats).
+bool keyboardDropNewest(Keyboard& kb);
+
+}  // namespace sslog

@@ -1,0 +1,105 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace sslog {
+namespace {
+
+// More ticks than this in one turn (the machine slept, the clock was set) are not
+// replayed one by one: the hook sees this many and the count catches up.
+constexpr int64_t kMaxTicksReplayed = 36;
+
+int64_t tickIndex(int64_t monoMs) {
+  return static_cast<int64_t>(static_cast<double>(monoMs) * kTicksPerSecond / 1000.0);
+}
+
+int64_t msUntilNextTick(int64_t monoMs) {
+  const int64_t next = tickIndex(monoMs) + 1;
+  const auto at = static_cast<int64_t>(static_cast<double>(next) * 1000.0 / kTicksPerSecond);
+  return std::max<int64_t>(1, at - monoMs + 1);
+}
+
+void runTicks(Machine& m) {
+  const int64_t now = tickIndex(m.backend->monotonicMs());
+  if (m.timer.lastTickIndex < 0) m.timer.lastTickIndex = now;
+  int64_t elapsed = std::min(now - m.timer.lastTickIndex, kMaxTicksReplayed);
+  m.timer.lastTickIndex = now;
+  while (elapsed-- > 0) {
+    if (m.timer.hook) m.timer.hook();
+  }
+}
+
+}  // namespace
+
+void pumpOnce(Machine& m, int64_t waitMs) {
+  m.backend->present(m);
+  m.backend->waitInput(m, waitMs);
+  runTicks(m);
+  m.backend->present(m);
+}
+
+BufferedKey readKey(Machine& m) {
+  for (;;) {
+    if (auto key = keyboardTake(m.keyboard)) {
+      m.awaitingKey = false;
+      return *key;
+    }
+    m.awaitingKey = true;
+    // Wake for every tick, so that the background clock runs while the operator thinks.
+    pumpOnce(m, msUntilNextTick(m.backend->monotonicMs()));
+  }
+}
+
+bool keyWaiting(Machine& m) {
+  pumpOnce(m, 0);
+  return m.keyboard.count > 0;
+}
+
+bool pauseMs(Machine& m, int64_t ms, bool stopOnKey) {
+  const int64_t end = m.backend->monotonicMs() + ms;
+  for (;;) {
+    if (stopOnKey && m.keyboard.count > 0) return true;
+    const int64_t now = m.backend->monotonicMs();
+    if (now >= end) return false;
+    pumpOnce(m, std::min(end - now, msUntilNextTick(now)));
+  }
+}
+
+DateTime machineNow(Machine& m) { return clockNow(m.clock, m.backend->systemUtcMs()); }
+
+uint32_t machineTicks(Machine& m) {
+  return clockTicksSinceMidnight(m.clock, m.backend->systemUtcMs());
+}
+
+bool machineSetDate(Machine& m, int year, int month, int day) {
+  return clockSetDate(m.clock, m.backend->systemUtcMs(), year, month, day);
+}
+
+bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths) {
+  return clockSetTime(m.clock, m.backend->systemUtcMs(), hour, minute, second, hundredths);
+}
+
+void speakerTone(Machine& m, int frequency, int ticks) {
+  const auto ms = static_cast<int64_t>(ticks * 1000.0 / kTicksPerSecond);
+  m.backend->tone(m, frequency, ms);
+  pauseMs(m, ms, false);
+}
+
+void speakerBell(Machine& m) { m.backend->bell(m); }
+
+int memoryFreePages(Machine& m) {
+  const int64_t pages = m.backend->memAvailableBytes() / 16384;
+  return static_cast<int>(std::clamp<int64_t>(pages, 0, 32767));
+}
+
+void platformExit(Machine& m, int code) {
+  // Each handler runs once, even if one of them ends the program again.
+  auto handlers = std::move(m.exitHandlers);
+  m.exitHandlers.clear();
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+  m.backend->exitProgram(m, code);
+  std::abort();  // a backend's exit never comes back
+}
+
+}  // namespace sslog

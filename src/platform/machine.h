@@ -1,0 +1,97 @@
+#pragma once
+// The machine the program runs on: video, keyboard, mouse, clock and timer, behind one
+// event pump. A backend (the real terminal, or the headless machine of the tests) supplies
+// input, time, sound and the screen's way out.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace sslog {
+
+struct Mouse {
+  bool present = false;     // the terminal reports the mouse
+  int row = 1;              // 1-based text cell of the pointer
+  int col = 1;
+  uint8_t buttons = 0;      // bit 0 left, 1 right, 2 middle
+  bool cursorShown = false; // the pointer cell is drawn with foreground and background swapped
+};
+
+// BIOS timer ticks: 1193180 / 65536 = 18.2065 a second.
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+
+struct Timer {
+  int64_t lastTickIndex = -1;        // monotonic tick number last seen by the pump
+  std::function<void()> hook;        // called once per elapsed tick (the timer interrupt)
+};
+
+struct Machine;
+
+// Where the machine meets the outside world.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual int64_t monotonicMs() = 0;  // a clock that never jumps
+  virtual int64_t systemUtcMs() = 0;  // the host's clock, UTC
+  // Read input, waiting up to waitMs for some (0: only look); store what came in `m`.
+  virtual void waitInput(Machine& m, int64_t waitMs) = 0;
+  virtual void present(Machine& m) = 0;  // show the cells and cursor if they changed
+  virtual void tone(Machine& m, int frequency, int64_t ms) = 0;  // start a sound, no wait
+  virtual void bell(Machine& m) = 0;
+  virtual int64_t memAvailableBytes() = 0;
+  // Which keyboard protocol the input speaks ("kitty", "modifyOtherKeys", ...).
+  virtual std::string inputProtocol() const = 0;
+  // Restore what the backend changed and end the process (headless: return to the test).
+  [[noreturn]] virtual void exitProgram(Machine& m, int code) = 0;
+};
+
+struct Machine {
+  Video video;
+  Keyboard keyboard;
+  Mouse mouse;
+  ProgramClock clock;
+  Timer timer;
+  Backend* backend = nullptr;
+  bool awaitingKey = false;  // the pump turns inside readKey: only a key ends the wait
+  // Clean-up run at every end of the program, newest first (the toolkit frees its blocks).
+  std::vector<std::function<void()>> exitHandlers;
+  // Saving the log as the orderly exit does, for an end the operator did not ask for
+  // (SIGTERM, SIGHUP). Runs before the exit handlers.
+  std::function<void()> emergencySave;
+};
+
+// One turn of the pump: input (waiting up to waitMs), timer ticks, screen.
+void pumpOnce(Machine& m, int64_t waitMs);
+
+// Takes a key, waiting for one; the key's flags become the current shift flags.
+BufferedKey readKey(Machine& m);
+
+// True when a key is waiting, after one look at the input (the pump runs once).
+bool keyWaiting(Machine& m);
+
+// Waits the given time while the pump runs; true when it ended early because a key came
+// (the key stays in the buffer). With stopOnKey false the whole time passes.
+bool pauseMs(Machine& m, int64_t ms, bool stopOnKey);
+
+// The program clock's date and time now, and the BIOS tick count since its midnight.
+DateTime machineNow(Machine& m);
+uint32_t machineTicks(Machine& m);
+bool machineSetDate(Machine& m, int year, int month, int day);
+bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths);
+
+// The speaker: a tone of the given frequency that lasts `ticks` timer ticks (the wait is
+// real), and the console bell.
+void speakerTone(Machine& m, int frequency, int ticks);
+void speakerBell(Machine& m);
+
+// Free memory as 16 KB pages: min(MemAvailable / 16384, 32767).
+int memoryFreePages(Machine& m);
+
+// Runs the clean-up, restores the terminal and ends with the code.
+[[noreturn]] void platformExit(Machine& m, int code);
+
+}  // namespace sslog

@@ -1,0 +1,85 @@
+#pragma once
+// The terminal input decoder: bytes in, BIOS-level events out. Pure: no I/O, no clock of its
+// own; the caller feeds the time so that a lone ESC can be settled by a time-out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sslog {
+
+// BIOS shift-flag bits, as the keyboard's shift byte holds them.
+enum ShiftBits : uint8_t {
+  kShiftRight = 0x01,
+  kShiftLeft = 0x02,
+  kShiftCtrl = 0x04,
+  kShiftAlt = 0x08,
+  kShiftScroll = 0x10,
+  kShiftNum = 0x20,
+  kShiftCaps = 0x40,
+  kShiftInsert = 0x80,
+};
+
+enum class InputKind : uint8_t {
+  Key,       // a key that gives a BIOS key word (press or repeat; release when `release`)
+  Modifier,  // a modifier or lock key alone (kitty): only the shift flags change
+  Mouse,     // a mouse report in text cells
+  Reply,     // a terminal reply, consumed
+};
+
+enum class ReplyKind : uint8_t {
+  None,
+  KittyFlags,  // CSI ? flags u: the terminal speaks the kitty keyboard protocol
+  DeviceAttributes,  // CSI ? ... c: the DA1 answer that ends the start-up queries
+  SyncOutput,  // CSI ? 2026 ; n $ y: synchronized output mode report (n = 1 or 2: supported)
+  Other,
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::Key;
+  uint16_t keyWord = 0;    // scan code << 8 | character code (Key only)
+  uint8_t shiftFlags = 0;  // bits 0..3 always; bits 4..6 only when `locksKnown`
+  bool locksKnown = false; // the terminal told the Caps and Num Lock states (kitty)
+  bool release = false;    // a key release (kitty with event types)
+  bool repeat = false;     // the terminal's own key repeat (kitty with event types)
+  int mouseRow = 0;        // 1-based text cell (Mouse)
+  int mouseCol = 0;
+  uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report
+  ReplyKind reply = ReplyKind::None;
+  int replyValue = 0;      // kitty flags, or the sync-output mode value
+};
+
+struct DecoderState {
+  std::string pending;        // bytes of a sequence not yet complete
+  int64_t pendingSinceMs = 0; // when the first pending byte came
+  bool inPaste = false;       // between ESC [ 200 ~ and ESC [ 201 ~
+  std::string pasteUtf8;      // partial UTF-8 sequence inside text
+  // Modifier keys held, as kitty's LEFT_SHIFT / RIGHT_SHIFT ... events tell them.
+  bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
+  bool leftAlt = false, rightAlt = false;
+  bool sawModifierEvents = false;  // once kitty reported a modifier key alone
+  uint8_t mouseButtons = 0;
+  int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
+  bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
+};
+
+// `pending` stays shorter than this. A sequence longer than this is skipped to its end,
+// unread, whether it came in one read or in many.
+constexpr size_t kMaxPendingBytes = 256;
+
+// Time after which a lone ESC (or an unfinished sequence) is taken as typed.
+constexpr int64_t kEscTimeoutMs = 50;
+
+// Decodes the bytes; complete events go to `out`. An incomplete tail stays pending.
+void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
+                 std::vector<InputEvent>& out);
+
+// Settles what is pending when its time-out has passed (a lone ESC is the ESC key).
+void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& out);
+
+// When decodeTimeout should next be called, or -1 when nothing is pending (or a paste is
+// under way: its pieces wait for its end marker, however slowly they come).
+int64_t decoderDeadline(const DecoderState& state);
+
+}  // namespace sslog

@@ -1,0 +1,247 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sslog {
+namespace {
+
+// Asked right after entering the alternate screen: push kitty flags 31 (disambiguate,
+// event types, alternate keys, all keys as escapes, text), ask for the flags, ask whether
+// synchronized output is known, and end with DA1, which every terminal answers, so that a
+// terminal that ignored the kitty query is known as such.
+constexpr char kQueries[] = "\x1b[>31u\x1b[?u\x1b[?2026$p\x1b[c";
+
+// xterm's modifyOtherKeys level 2: Shift+Enter and friends arrive as CSI sequences.
+constexpr char kModifyOtherKeys[] = "\x1b[>4;2m";
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// Terminals known to show fewer than eight colours.
+bool termIsMonochrome() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return true;
+  const std::string t(term);
+  if (t == "dumb" || t.rfind("vt1", 0) == 0 || t.rfind("vt2", 0) == 0 || t == "vt52") return true;
+  const auto ends = [&](const char* suffix) {
+    const std::string s(suffix);
+    return t.size() >= s.size() && t.compare(t.size() - s.size(), s.size(), s) == 0;
+  };
+  return ends("-m") || ends("-mono");
+}
+
+}  // namespace
+
+bool TerminalBackend::open(Machine& m, std::string& error) {
+  if (!ttyIsInteractive()) {
+    error = "sslog needs a terminal on standard input and output";
+    return false;
+  }
+  options_.monochrome = envSet("NO_COLOR") || termIsMonochrome();
+  const char* colorterm = std::getenv("COLORTERM");
+  options_.truecolor = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                std::strcmp(colorterm, "24bit") == 0);
+  const char* term = std::getenv("TERM");
+  linuxConsole_ = term != nullptr && std::strcmp(term, "linux") == 0;
+  videoSetMode(m.video, options_.monochrome ? 7 : 3);
+  if (!ttyOpen(tty_, error)) return false;
+  ttyWrite(tty_, kQueries);
+  m.mouse.present = true;
+  checkSize();
+  return true;
+}
+
+int64_t TerminalBackend::monotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t TerminalBackend::systemUtcMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void TerminalBackend::checkSize() {
+  int cols = 80, rows = 25;
+  if (!ttySize(tty_, cols, rows)) return;
+  const bool wasSmall = tooSmall_;
+  termCols_ = cols;
+  termRows_ = rows;
+  tooSmall_ = cols < 80 || rows < 25;
+  rendererInvalidate(renderer_);
+  if (tooSmall_) showTooSmall();
+  (void)wasSmall;
+}
+
+void TerminalBackend::showTooSmall() {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "\x1b[0m\x1b[2J\x1b[1;1HThis window is %d x %d. The logger needs 80 x 25:"
+                "\x1b[2;1Hplease make the window larger. Keys wait until then.",
+                termCols_, termRows_);
+  ttyWrite(tty_, text);
+}
+
+void TerminalBackend::handleSignals(Machine& m) {
+  const unsigned bits = ttyTakeSignals(tty_);
+  if (bits & kSigTerminate) {
+    // Not asked for by the operator: keep the log as the orderly exit would.
+    auto save = std::move(m.emergencySave);
+    m.emergencySave = nullptr;
+    if (save) save();
+    platformExit(m, 128 + ttyEndSignal());
+  }
+  if (bits & kSigStop) {
+    ttySuspend(tty_);
+    ttyWrite(tty_, kQueries);
+    checkSize();
+  }
+  if (bits & kSigResize) checkSize();
+}
+
+void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
+  handleSignals(m);
+  // Keys typed while the window was too small come in once it is large enough.
+  while (!tooSmall_ && !held_.empty() && m.keyboard.count < kKeyBufferSize) {
+    deliverKey(m, held_.front());
+    held_.pop_front();
+  }
+  const int64_t now = monotonicMs();
+  const int64_t deadline = decoderDeadline(decoder_);
+  int64_t timeout = waitMs;
+  if (deadline >= 0) timeout = std::min(timeout, std::max<int64_t>(0, deadline - now));
+  struct pollfd fds[2] = {{tty_.inFd, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeout)));
+  events_.clear();
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buf[4096];
+    const ssize_t n = ::read(tty_.inFd, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+      // The terminal went away: as good as a hang-up.
+      ::raise(SIGHUP);
+    } else if (n > 0) {
+      decodeBytes(decoder_, std::string_view(buf, static_cast<size_t>(n)), monotonicMs(), events_);
+    }
+  }
+  decodeTimeout(decoder_, monotonicMs(), events_);
+  for (const InputEvent& e : events_) dispatch(m, e);
+  handleSignals(m);
+}
+
+void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
+  uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
+  if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
+  if (e.release) {
+    keyboardModifiers(m.keyboard, flags);
+  } else {
+    keyboardStore(m.keyboard, e.keyWord, flags);
+  }
+}
+
+void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
+  switch (e.kind) {
+    case InputKind::Key:
+      if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.empty()) {
+        if (!e.release && held_.size() < 256) held_.push_back(e);
+      } else {
+        deliverKey(m, e);
+      }
+      break;
+    case InputKind::Modifier: {
+      uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
+      if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
+      keyboardModifiers(m.keyboard, flags);
+      break;
+    }
+    case InputKind::Mouse:
+      m.mouse.row = e.mouseRow;
+      m.mouse.col = e.mouseCol;
+      m.mouse.buttons = e.mouseButtons;
+      break;
+    case InputKind::Reply:
+      onReply(e);
+      break;
+  }
+}
+
+void TerminalBackend::onReply(const InputEvent& e) {
+  if (e.reply == ReplyKind::KittyFlags) protocol_ = KeyProtocol::Kitty;
+  if (e.reply == ReplyKind::SyncOutput) options_.syncOutput = e.replyValue == 1 || e.replyValue == 2;
+  if (e.reply == ReplyKind::DeviceAttributes && protocol_ == KeyProtocol::Unknown) {
+    // DA1 came without a kitty answer: fall back to modifyOtherKeys.
+    protocol_ = KeyProtocol::ModifyOtherKeys;
+    ttyWrite(tty_, kModifyOtherKeys);
+  }
+}
+
+void TerminalBackend::present(Machine& m) {
+  if (tooSmall_ || !tty_.active) return;
+  const Video& v = m.video;
+  frame_.rows = v.rows;
+  frame_.cols = v.cols;
+  frame_.cells = v.mem;
+  if (m.mouse.cursorShown && m.mouse.row >= 1 && m.mouse.row <= v.rows && m.mouse.col >= 1 &&
+      m.mouse.col <= v.cols) {
+    // The pointer cell with foreground and background swapped, as a PC mouse driver shows it.
+    uint8_t& a = frame_.cells[static_cast<size_t>(videoOffset(v, m.mouse.row - 1, m.mouse.col - 1) + 1)];
+    a = static_cast<uint8_t>((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
+  }
+  frame_.cursorRow = v.cursorRow;
+  frame_.cursorCol = v.cursorCol;
+  frame_.cursorVisible = videoCursorVisible(v);
+  frame_.cursorStyle = videoCursorIsBlock(v) ? CursorStyle::Block : CursorStyle::Underline;
+  const std::string bytes = renderFrame(renderer_, frame_, options_);
+  if (!bytes.empty()) ttyWrite(tty_, bytes);
+}
+
+void TerminalBackend::tone(Machine&, int frequency, int64_t ms) {
+  if (linuxConsole_ && frequency > 0 && frequency < 32000) {
+    // The console's own tone generator: it stops by itself after ms.
+    const unsigned long arg = (static_cast<unsigned long>(ms) << 16) |
+                              static_cast<unsigned long>(1193180 / frequency);
+    if (::ioctl(tty_.outFd, KDMKTONE, arg) == 0) return;
+  }
+  if (frequency < 32000) ttyWrite(tty_, "\a");
+}
+
+void TerminalBackend::bell(Machine&) { ttyWrite(tty_, "\a"); }
+
+int64_t TerminalBackend::memAvailableBytes() {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  long long kb = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return static_cast<int64_t>(kb) * 1024;
+}
+
+std::string TerminalBackend::inputProtocol() const {
+  switch (protocol_) {
+    case KeyProtocol::Kitty: return "kitty";
+    case KeyProtocol::ModifyOtherKeys: return "modifyOtherKeys";
+    case KeyProtocol::Unknown: break;
+  }
+  return "legacy";
+}
+
+void TerminalBackend::exitProgram(Machine&, int code) {
+  ttyClose(tty_);
+  std::exit(code);
+}
+
+}  // namespace sslog

@@ -1,0 +1,53 @@
+#pragma once
+// The real terminal: raw mode, the diffing renderer, the input decoder and the signals,
+// behind the machine's backend interface.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/tty.h"
+
+namespace sslog {
+
+enum class KeyProtocol { Unknown, Kitty, ModifyOtherKeys };
+
+class TerminalBackend final : public Backend {
+ public:
+  // Takes the terminal; false with the reason when it cannot.
+  bool open(Machine& m, std::string& error);
+
+  int64_t monotonicMs() override;
+  int64_t systemUtcMs() override;
+  void waitInput(Machine& m, int64_t waitMs) override;
+  void present(Machine& m) override;
+  void tone(Machine& m, int frequency, int64_t ms) override;
+  void bell(Machine& m) override;
+  int64_t memAvailableBytes() override;
+  std::string inputProtocol() const override;
+  [[noreturn]] void exitProgram(Machine& m, int code) override;
+
+ private:
+  void handleSignals(Machine& m);
+  void checkSize();
+  void dispatch(Machine& m, const InputEvent& e);
+  void deliverKey(Machine& m, const InputEvent& e);
+  void onReply(const InputEvent& e);
+  void showTooSmall();
+
+  TtyState tty_;
+  DecoderState decoder_;
+  RendererState renderer_;
+  RenderOptions options_;
+  Frame frame_;
+  KeyProtocol protocol_ = KeyProtocol::Unknown;
+  bool linuxConsole_ = false;
+  bool tooSmall_ = false;
+  int termCols_ = 80, termRows_ = 25;
+  std::deque<InputEvent> held_;  // keys typed while the window is too small
+  std::vector<InputEvent> events_;
+};
+
+}  // namespace sslog

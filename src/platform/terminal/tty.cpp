@@ -1,0 +1,202 @@
+#include "platform/terminal/tty.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace sslog {
+namespace {
+
+// What a signal handler may touch. A handler cannot be given our state, so this one
+// block is process-wide; it is written only before the handlers are installed, and
+// read with async-signal-safe calls alone (write, tcsetattr).
+struct SignalShared {
+  struct termios saved {};
+  int outFd = 1;
+  int inFd = 0;
+  int wakeWrite = -1;
+  volatile sig_atomic_t pending = 0;
+  volatile sig_atomic_t endSignal = 0;  // the signal that asked us to end
+  volatile sig_atomic_t restoring = 0;
+};
+SignalShared g_shared;  // NOLINT: the one block the signal handlers can reach
+
+// Screen modes switched on at start; every one of them is switched off in kRestore.
+constexpr char kEnter[] =
+    "\x1b[?1049h"   // alternate screen
+    "\x1b[?7l"      // no autowrap
+    "\x1b[?25l"     // cursor hidden
+    "\x1b[?1002h"   // mouse: buttons and drags
+    "\x1b[?1006h"   // mouse: SGR reports
+    "\x1b[?2004h"   // bracketed paste
+    "\x1b[0m\x1b[2J";
+
+constexpr char kRestore[] =
+    "\x1b[<u"       // pop the kitty keyboard flags we pushed
+    "\x1b[>4;0m"    // modifyOtherKeys off
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l"
+    "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h"
+    "\x1b[?1049l";
+
+void writeRaw(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void restoreFromHandler() {
+  if (g_shared.restoring) return;
+  g_shared.restoring = 1;
+  writeRaw(g_shared.outFd, kRestore, sizeof kRestore - 1);
+  ::tcsetattr(g_shared.inFd, TCSAFLUSH, &g_shared.saved);
+}
+
+void onCrash(int sig) {
+  restoreFromHandler();
+  // SA_RESETHAND put the default action back: die of the same signal.
+  ::raise(sig);
+}
+
+void onSignal(int sig) {
+  const int saved = errno;
+  unsigned bit = kSigResize;
+  if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) {
+    bit = kSigTerminate;
+    g_shared.endSignal = sig;
+  }
+  if (sig == SIGTSTP) bit = kSigStop;
+  g_shared.pending = static_cast<sig_atomic_t>(static_cast<unsigned>(g_shared.pending) | bit);
+  const char byte = 1;
+  if (g_shared.wakeWrite >= 0) {
+    [[maybe_unused]] const ssize_t n = ::write(g_shared.wakeWrite, &byte, 1);
+  }
+  errno = saved;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void installHandlers() {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH}) {
+    install(sig, onSignal, SA_RESTART);
+  }
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    install(sig, onCrash, SA_RESETHAND);
+  }
+  install(SIGPIPE, SIG_IGN, 0);
+}
+
+void makeRaw(struct termios& t) {
+  // No echo, no line editing, no signals from keys (Ctrl+C is a key), Enter stays CR.
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                      ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+}
+
+bool enterRaw(TtyState& tty) {
+  struct termios raw = g_shared.saved;
+  makeRaw(raw);
+  if (::tcsetattr(tty.inFd, TCSAFLUSH, &raw) != 0) return false;
+  writeRaw(tty.outFd, kEnter, sizeof kEnter - 1);
+  g_shared.restoring = 0;
+  return true;
+}
+
+}  // namespace
+
+bool ttyIsInteractive() { return ::isatty(0) == 1 && ::isatty(1) == 1; }
+
+bool ttyOpen(TtyState& tty, std::string& error) {
+  if (::tcgetattr(tty.inFd, &g_shared.saved) != 0) {
+    error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  tty.wakeFd = fds[0];
+  g_shared.wakeWrite = fds[1];
+  g_shared.inFd = tty.inFd;
+  g_shared.outFd = tty.outFd;
+  installHandlers();
+  if (!enterRaw(tty)) {
+    error = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
+    return false;
+  }
+  tty.active = true;
+  return true;
+}
+
+void ttyClose(TtyState& tty) {
+  if (!tty.active) return;
+  tty.active = false;
+  writeRaw(tty.outFd, kRestore, sizeof kRestore - 1);
+  ::tcsetattr(tty.inFd, TCSAFLUSH, &g_shared.saved);
+  g_shared.restoring = 1;  // a crash after this must not write to the restored terminal
+}
+
+unsigned ttyTakeSignals(TtyState& tty) {
+  char drain[64];
+  while (::read(tty.wakeFd, drain, sizeof drain) > 0) {
+  }
+  const auto bits = static_cast<unsigned>(g_shared.pending);
+  g_shared.pending = 0;
+  return bits;
+}
+
+void ttySuspend(TtyState& tty) {
+  ttyClose(tty);
+  install(SIGTSTP, SIG_DFL, 0);
+  ::raise(SIGTSTP);
+  // Here again after SIGCONT.
+  install(SIGTSTP, onSignal, SA_RESTART);
+  if (enterRaw(tty)) tty.active = true;
+}
+
+int ttyEndSignal() { return g_shared.endSignal; }
+
+bool ttySize(const TtyState& tty, int& cols, int& rows) {
+  struct winsize ws {};
+  if (::ioctl(tty.outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return false;
+  cols = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+bool ttyWrite(const TtyState& tty, const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(tty.outFd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace sslog

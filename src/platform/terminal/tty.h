@@ -1,0 +1,50 @@
+#pragma once
+// The controlling terminal: raw mode, the screen modes we switch on, and putting all of it
+// back on every end (orderly, SIGTERM/SIGHUP, a crash).
+#include <string>
+
+namespace sslog {
+
+// Signals the pump must act on; read and cleared by ttyTakeSignals.
+enum TtySignal : unsigned {
+  kSigTerminate = 1,  // SIGTERM or SIGHUP: save the log and end
+  kSigStop = 2,       // SIGTSTP: restore, stop, take the terminal again on SIGCONT
+  kSigResize = 4,     // SIGWINCH
+};
+
+struct TtyState {
+  int inFd = 0;
+  int outFd = 1;
+  bool active = false;  // raw mode and screen modes are on
+  int wakeFd = -1;      // read end of the pipe the signal handlers write to
+};
+
+// True when stdin and stdout are both terminals.
+bool ttyIsInteractive();
+
+// Raw mode, alternate screen, autowrap off, cursor hidden, mouse and paste reporting on,
+// and the handlers for every signal that ends or suspends us. False with the reason.
+bool ttyOpen(TtyState& tty, std::string& error);
+
+// Everything put back as it was (idempotent).
+void ttyClose(TtyState& tty);
+
+// Takes the signal bits that arrived since the last call.
+unsigned ttyTakeSignals(TtyState& tty);
+
+// The signal number behind kSigTerminate.
+int ttyEndSignal();
+
+// The signal number behind kSigTerminate.
+int ttyEndSignal();
+
+// SIGTSTP: put the terminal back, stop; on return (SIGCONT) take it again.
+void ttySuspend(TtyState& tty);
+
+// Columns and rows of the terminal now.
+bool ttySize(const TtyState& tty, int& cols, int& rows);
+
+// Writes all bytes, retrying on short writes and EINTR.
+bool ttyWrite(const TtyState& tty, const std::string& bytes);
+
+}  // namespace sslog

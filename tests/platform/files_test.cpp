@@ -1,0 +1,69 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace sslog {
+namespace {
+
+TEST(Files, RecordsAreWrittenInPlaceAndReadBack) {
+  test::TempDir dir;
+  ASSERT_TRUE(fileWriteRecord("r.dat", 0, "aaaa", 4).ok());
+  ASSERT_TRUE(fileWriteRecord("r.dat", 2, "cccc", 4).ok());  // a gap of one record
+  ASSERT_TRUE(fileWriteRecord("r.dat", 1, "bbbb", 4).ok());
+  ASSERT_TRUE(fileWriteRecord("r.dat", 0, "AAAA", 4).ok());  // rewritten in place
+  std::string all;
+  ASSERT_TRUE(fileReadAll("r.dat", all).ok());
+  EXPECT_EQ(all, "AAAAbbbbcccc");
+  int64_t size = 0;
+  ASSERT_TRUE(fileSize("r.dat", size).ok());
+  EXPECT_EQ(size, 12);
+  char rec[4];
+  int got = 0;
+  ASSERT_TRUE(fileReadRecord("r.dat", 1, 4, rec, got).ok());
+  EXPECT_EQ(got, 4);
+  EXPECT_EQ(std::string(rec, 4), "bbbb");
+  ASSERT_TRUE(fileReadRecord("r.dat", 3, 4, rec, got).ok());  // past the end: nothing
+  EXPECT_EQ(got, 0);
+}
+
+TEST(Files, FailuresCarryTheSystemsReason) {
+  test::TempDir dir;
+  int64_t size = -1;
+  FileResult missing = fileSize("none.dat", size);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(missing.message, "No such file or directory");
+  ASSERT_EQ(::mkdir("folder.dat", 0755), 0);
+  std::string data;
+  EXPECT_EQ(fileReadAll("folder.dat", data).error, EISDIR);
+  EXPECT_EQ(fileWriteRecord("folder.dat", 0, "x", 1).error, EISDIR);
+  if (::geteuid() != 0) {  // root writes anywhere: the permission case needs a user
+    ASSERT_TRUE(fileWriteRecord("ro.dat", 0, "x", 1).ok());
+    ASSERT_EQ(::chmod("ro.dat", 0444), 0);
+    FileResult denied = fileWriteRecord("ro.dat", 0, "y", 1);
+    EXPECT_EQ(denied.error, EACCES);
+    EXPECT_EQ(denied.message, "Permission denied");
+  }
+}
+
+TEST(Files, ReplaceSwapsTheWholeFileOrLeavesTheOldOne) {
+  test::TempDir dir;
+  ASSERT_TRUE(fileReplace("sheet.txt", "first version, longer\n").ok());
+  ASSERT_TRUE(fileReplace("sheet.txt", "second\n").ok());
+  std::string all;
+  ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
+  EXPECT_EQ(all, "second\n");
+  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);  // no leftover beside it
+  // Where the new file cannot be made, the old one stays as it was.
+  ASSERT_EQ(::mkdir("sheet.txt.new", 0755), 0);
+  EXPECT_FALSE(fileReplace("sheet.txt", "third\n").ok());
+  ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
+  EXPECT_EQ(all, "second\n");
+}
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,87 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+
+namespace sslog {
+namespace {
+
+struct MachineTest : ::testing::Test {
+  HeadlessBackend backend;
+  Machine m;
+  void SetUp() override { headlessMachine(m, backend); }
+};
+
+TEST_F(MachineTest, TimerHookRunsOncePerTickWhileTheProgramWaits) {
+  int ticks = 0;
+  m.timer.hook = [&] { ++ticks; };
+  backend.advance(10000);
+  backend.key(keyWord(28, 13));
+  const ProgramExit end = runHeadless(m, [&](Machine& mm) { readKey(mm); });
+  EXPECT_FALSE(end.scriptEnded);
+  // Ten seconds are 182 ticks, give or take the one in progress.
+  EXPECT_GE(ticks, 181);
+  EXPECT_LE(ticks, 183);
+}
+
+TEST_F(MachineTest, PauseEndsEarlyOnAKeyOnlyWhenAsked) {
+  backend.advance(300);
+  backend.key(keyWord(57, ' '));
+  bool early = false;
+  runHeadless(m, [&](Machine& mm) { early = pauseMs(mm, 2000, true); });
+  EXPECT_TRUE(early);
+  EXPECT_LT(backend.elapsedMs(), 400);
+  EXPECT_EQ(m.keyboard.count, 1);  // the key that ended the pause is still there to read
+  const int64_t before = backend.elapsedMs();
+  runHeadless(m, [&](Machine& mm) { early = pauseMs(mm, 1000, false); });
+  EXPECT_FALSE(early);
+  EXPECT_GE(backend.elapsedMs() - before, 1000);
+}
+
+TEST_F(MachineTest, ReadKeyGivesTheKeysFlagsAndAnEmptyScriptEndsTheRun) {
+  backend.key(keyWord(28, 13), kFlagLeftShift);
+  BufferedKey key;
+  ProgramExit end = runHeadless(m, [&](Machine& mm) { key = readKey(mm); });
+  EXPECT_FALSE(end.scriptEnded);
+  EXPECT_EQ(key.word, keyWord(28, 13));
+  EXPECT_EQ(m.keyboard.flags, kFlagLeftShift);
+  end = runHeadless(m, [&](Machine& mm) { readKey(mm); });
+  EXPECT_TRUE(end.scriptEnded);
+}
+
+TEST_F(MachineTest, ExitRunsTheCleanUpNewestFirstAndReturnsTheCode) {
+  std::string order;
+  m.exitHandlers.push_back([&] { order += "a"; });
+  m.exitHandlers.push_back([&] { order += "b"; });
+  const ProgramExit end = runHeadless(m, [&](Machine& mm) { platformExit(mm, 3); });
+  EXPECT_EQ(end.code, 3);
+  EXPECT_FALSE(end.scriptEnded);
+  EXPECT_EQ(order, "ba");
+  EXPECT_TRUE(m.exitHandlers.empty());
+}
+
+TEST_F(MachineTest, ClockSettingsAreTheProgramsAndTicksFollowThem) {
+  backend.setSystemTime({2026, 11, 7, 21, 0, 0, 0, 0});
+  ASSERT_TRUE(machineSetTime(m, 0, 1, 0, 0));
+  EXPECT_EQ(machineTicks(m), 1092u);  // one minute after midnight
+  EXPECT_FALSE(machineSetDate(m, 26, 2, 30));
+  ASSERT_TRUE(machineSetDate(m, 26, 11, 8));
+  const DateTime now = machineNow(m);
+  EXPECT_EQ(now.day, 8);
+  EXPECT_EQ(now.minute, 1);
+}
+
+TEST_F(MachineTest, SpeakerToneLastsItsTicksAndFreePagesAreCapped) {
+  runHeadless(m, [&](Machine& mm) { speakerTone(mm, 440, 18); });
+  ASSERT_EQ(backend.tones.size(), 1u);
+  EXPECT_EQ(backend.tones[0].first, 440);
+  EXPECT_GE(backend.elapsedMs(), 988);  // 18 ticks are 0.989 s
+  backend.setMemAvailable(int64_t{16384} * 100 + 5);
+  EXPECT_EQ(memoryFreePages(m), 100);
+  backend.setMemAvailable(int64_t{1} << 40);
+  EXPECT_EQ(memoryFreePages(m), 32767);
+}
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,641 @@
+#include "platform/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sslog {
+namespace {
+
+constexpr int64_t kT0 = 1000;
+
+// Every field of an event in one line, so that a wrong field shows in the failure message.
+std::string describe(const InputEvent& e) {
+  char text[128];
+  switch (e.kind) {
+    case InputKind::Key:
+      std::snprintf(text, sizeof text, "key %04X flags %02X%s%s%s", e.keyWord, e.shiftFlags,
+                    e.locksKnown ? " locks" : "", e.release ? " release" : "",
+                    e.repeat ? " repeat" : "");
+      break;
+    case InputKind::Modifier:
+      std::snprintf(text, sizeof text, "modifier flags %02X%s%s", e.shiftFlags,
+                    e.locksKnown ? " locks" : "", e.release ? " release" : "");
+      break;
+    case InputKind::Mouse:
+      std::snprintf(text, sizeof text, "mouse row %d col %d buttons %d flags %02X", e.mouseRow,
+                    e.mouseCol, e.mouseButtons, e.shiftFlags);
+      break;
+    case InputKind::Reply:
+      std::snprintf(text, sizeof text, "reply %d value %d", static_cast<int>(e.reply),
+                    e.replyValue);
+      break;
+  }
+  return text;
+}
+
+std::vector<std::string> describeAll(const std::vector<InputEvent>& events) {
+  std::vector<std::string> lines;
+  for (const InputEvent& e : events) lines.push_back(describe(e));
+  return lines;
+}
+
+// Feeds the pieces one after another at one moment, then lets the time-out settle the rest.
+std::vector<InputEvent> feed(DecoderState& st, const std::vector<std::string>& pieces) {
+  std::vector<InputEvent> out;
+  for (const std::string& piece : pieces) decodeBytes(st, piece, kT0, out);
+  decodeTimeout(st, kT0 + kEscTimeoutMs, out);
+  return out;
+}
+
+std::vector<InputEvent> decode(const std::string& bytes) {
+  DecoderState st;
+  return feed(st, {bytes});
+}
+
+std::vector<uint16_t> wordsOf(const std::vector<InputEvent>& events) {
+  std::vector<uint16_t> words;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputKind::Key) words.push_back(e.keyWord);
+  }
+  return words;
+}
+
+// One input and the key words it must give, each with the same shift flags.
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<uint16_t> words;
+  uint8_t flags;
+};
+
+void expectKeys(const std::vector<KeyCase>& cases, const std::string& prefix = "") {
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecoderState st;
+    const std::vector<InputEvent> events = feed(st, {prefix, c.bytes});
+    std::vector<InputEvent> keys;
+    for (const InputEvent& e : events) {
+      if (e.kind != InputKind::Reply) keys.push_back(e);
+    }
+    ASSERT_EQ(keys.size(), c.words.size()) << ::testing::PrintToString(describeAll(events));
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(keys[i].kind, InputKind::Key);
+      EXPECT_EQ(keys[i].keyWord, c.words[i]) << describe(keys[i]);
+      EXPECT_EQ(keys[i].shiftFlags, c.flags) << describe(keys[i]);
+      EXPECT_FALSE(keys[i].release || keys[i].repeat) << describe(keys[i]);
+    }
+    EXPECT_TRUE(st.pending.empty());
+  }
+}
+
+constexpr uint8_t L = kShiftLeft, R = kShiftRight, C = kShiftCtrl, A = kShiftAlt;
+constexpr uint8_t kCaps = kShiftCaps, kNum = kShiftNum;
+
+// ---------------------------------------------------------------------------------------------
+// kitty keyboard protocol
+
+TEST(InputDecoderKitty, CharacterAndFunctionKeysGiveBiosWords) {
+  expectKeys({
+      {"a", "\033[97;;97u", {0x1E61}, 0},
+      {"Shift+a with alternate and text", "\033[97:65;2;65u", {0x1E41}, L},
+      {"Shift+1 types its shifted character", "\033[49:33;2;33u", {0x0221}, L},
+      {"Ctrl+a", "\033[97;5u", {0x1E01}, C},
+      {"Ctrl+Shift+a is still Ctrl+A", "\033[97:65;6u", {0x1E01}, C | L},
+      {"Alt+a", "\033[97;3u", {0x1E00}, A},
+      {"Alt+1 has its own scan", "\033[49;3u", {0x7800}, A},
+      {"Alt+=", "\033[61;3u", {0x8300}, A},
+      {"Ctrl+[", "\033[91;5u", {0x1A1B}, C},
+      {"space", "\033[32;;32u", {0x3920}, 0},
+      {"Enter", "\033[13u", {0x1C0D}, 0},
+      {"Shift+Enter stays Enter", "\033[13;2u", {0x1C0D}, L},
+      {"Ctrl+Enter", "\033[13;5u", {0x1C0A}, C},
+      {"Alt+Enter", "\033[13;3u", {0x1C00}, A},
+      {"Tab", "\033[9u", {0x0F09}, 0},
+      {"Shift+Tab", "\033[9;2u", {0x0F00}, L},
+      {"Ctrl+Tab", "\033[9;5u", {0x9400}, C},
+      {"Alt+Tab", "\033[9;3u", {0xA500}, A},
+      {"Backspace", "\033[127u", {0x0E08}, 0},
+      {"Ctrl+Backspace", "\033[127;5u", {0x0E7F}, C},
+      {"Esc", "\033[27u", {0x011B}, 0},
+      {"Alt+Esc", "\033[27;3u", {0x0100}, A},
+      {"F1", "\033[P", {0x3B00}, 0},
+      {"Shift+F1", "\033[1;2P", {0x5400}, L},
+      {"F3 as kitty sends it", "\033[13~", {0x3D00}, 0},
+      {"Ctrl+F3", "\033[13;5~", {0x6000}, C},
+      {"Alt+F4", "\033[1;3S", {0x6B00}, A},
+      {"Alt+F5", "\033[15;3~", {0x6C00}, A},
+      {"F10", "\033[21~", {0x4400}, 0},
+      {"Ctrl+F11", "\033[23;5~", {0x8900}, C},
+      {"Shift+F12", "\033[24;2~", {0x8800}, L},
+      {"Alt+F12", "\033[24;3~", {0x8C00}, A},
+      {"Ctrl+Left", "\033[1;5D", {0x7300}, C},
+      {"Ctrl+Right", "\033[1;5C", {0x7400}, C},
+      {"Ctrl+Up", "\033[1;5A", {0x8D00}, C},
+      {"Ctrl+Down", "\033[1;5B", {0x9100}, C},
+      {"Alt+Up", "\033[1;3A", {0x9800}, A},
+      {"Shift+Home is Home", "\033[1;2H", {0x4700}, L},
+      {"Ctrl+End", "\033[1;5F", {0x7500}, C},
+      {"Ctrl+Home", "\033[1;5H", {0x7700}, C},
+      {"Ctrl+PgUp", "\033[5;5~", {0x8400}, C},
+      {"Ctrl+PgDn", "\033[6;5~", {0x7600}, C},
+      {"Ctrl+Ins", "\033[2;5~", {0x9200}, C},
+      {"Ctrl+Del", "\033[3;5~", {0x9300}, C},
+      {"Alt+Ins", "\033[2;3~", {0xA200}, A},
+      {"Alt+PgDn", "\033[6;3~", {0xA100}, A},
+      {"French key: scan from the base layout key", "\033[233::50;;233u", {0x0382}, 0},
+      {"Cyrillic Ctrl+es is Ctrl+C by place", "\033[1089::99;5u", {0x2E03}, C},
+      {"text without a key, two characters", "\033[0;;104:105u", {0x2368, 0x1769}, 0},
+  });
+}
+
+TEST(InputDecoderKitty, EventTypesMarkRepeatAndRelease) {
+  DecoderState st;
+  const auto events = feed(st, {"\033[97;1:1u", "\033[97;1:2u", "\033[97;1:3u",
+                                "\033[97:65;2:3u", "\033[13;1:3u"});
+  EXPECT_EQ(describeAll(events), (std::vector<std::string>{
+                                     "key 1E61 flags 00 locks",
+                                     "key 1E61 flags 00 locks repeat",
+                                     "key 1E61 flags 00 locks release",
+                                     "key 1E41 flags 02 locks release",  // no text: shifted key
+                                     "key 1C0D flags 00 locks release",
+                                 }));
+}
+
+TEST(InputDecoderKitty, ShiftKeysTellLeftFromRight) {
+  DecoderState st;
+  const auto events = feed(st, {
+                                   "\033[57441;2u",      // LEFT_SHIFT down
+                                   "\033[13;2u",         // Shift+Enter
+                                   "\033[57447;2u",      // RIGHT_SHIFT down too
+                                   "\033[13;2u",         //
+                                   "\033[57441;2:3u",    // LEFT_SHIFT up
+                                   "\033[13;2u",         //
+                                   "\033[57447;1:3u",    // RIGHT_SHIFT up
+                                   "\033[57448;5u",      // RIGHT_CONTROL down
+                                   "\033[57448;1:3u",    // RIGHT_CONTROL up
+                               });
+  EXPECT_EQ(describeAll(events), (std::vector<std::string>{
+                                     "modifier flags 02 locks",
+                                     "key 1C0D flags 02 locks",
+                                     "modifier flags 03 locks",
+                                     "key 1C0D flags 03 locks",
+                                     "modifier flags 01 locks release",
+                                     "key 1C0D flags 01 locks",
+                                     "modifier flags 00 locks release",
+                                     "modifier flags 04 locks",
+                                     "modifier flags 00 locks release",
+                                 }));
+}
+
+TEST(InputDecoderKitty, KeyWithoutShiftForgetsAShiftWhoseReleaseWasLost) {
+  DecoderState st;
+  const auto events = feed(st, {"\033[57447;2u", "\033[97;;97u", "\033[97:65;2;65u"});
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].shiftFlags, R);
+  EXPECT_EQ(events[1].shiftFlags, 0);
+  EXPECT_EQ(events[2].shiftFlags, L);  // the right Shift is gone; an unnamed Shift is left
+}
+
+TEST(InputDecoderKitty, LockBitsAreKnownOnlyTheKittyWay) {
+  DecoderState st;
+  // Before any answer, a plain key says nothing about the locks.
+  auto events = feed(st, {"\033[97;;97u"});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_FALSE(events[0].locksKnown);
+  // After the flags answer every CSI key is exact, locks off included.
+  events = feed(st, {"\033[?31u", "\033[97;;97u", "\033[97;65;65u", "\033[97;129;97u",
+                     "\033[97:65;196u", "\033[57358;65u", "a"});
+  EXPECT_EQ(describeAll(events), (std::vector<std::string>{
+                                     "reply 1 value 31",
+                                     "key 1E61 flags 00 locks",
+                                     "key 1E41 flags 40 locks",
+                                     "key 1E61 flags 20 locks",
+                                     "key 1E00 flags 6A locks",  // Shift+Alt with both locks
+                                     "modifier flags 40 locks",  // CAPS_LOCK itself
+                                     "key 1E61 flags 00",        // raw text never tells
+                                 }));
+  EXPECT_EQ(st.kittyFlags, 31);
+}
+
+TEST(InputDecoderKitty, CapsLockAppliesToReleasesThatCarryNoText) {
+  // Caps Lock on, 'a' released: the word matches the press ("A"), and Shift turns it back.
+  DecoderState st;
+  const auto events = feed(st, {"\033[97;65;65u", "\033[97;65:3u", "\033[97:65;66:3u"});
+  EXPECT_EQ(wordsOf(events), (std::vector<uint16_t>{0x1E41, 0x1E41, 0x1E61}));
+}
+
+TEST(InputDecoderKitty, KeypadKeysFollowNumLock) {
+  expectKeys({
+      {"KP_7 with Num Lock", "\033[57406;129u", {0x4737}, kNum},
+      {"KP_8 with Num Lock", "\033[57407;129u", {0x4838}, kNum},
+      {"KP_5 with Num Lock", "\033[57404;129u", {0x4C35}, kNum},
+      {"KP_1 with Num Lock", "\033[57400;129u", {0x4F31}, kNum},
+      {"KP_0 with Num Lock", "\033[57399;129u", {0x5230}, kNum},
+      {"KP_DECIMAL with Num Lock", "\033[57409;129u", {0x532E}, kNum},
+      {"KP_7 with Num Lock and Shift is Home", "\033[57406;130u", {0x4700}, L | kNum},
+      {"KP_7 without Num Lock is Home", "\033[57406u", {0x4700}, 0},
+      {"KP_3 without Num Lock is PgDn", "\033[57402u", {0x5100}, 0},
+      {"KP_5 without Num Lock", "\033[57404u", {0x4C00}, 0},
+      {"KP_0 without Num Lock is Ins", "\033[57399u", {0x5200}, 0},
+      {"KP_DECIMAL without Num Lock is Del", "\033[57409u", {0x5300}, 0},
+      {"KP_7 with Ctrl is Ctrl+Home", "\033[57406;133u", {0x7700}, C | kNum},
+      {"KP_BEGIN", "\033[57427u", {0x4C00}, 0},
+      {"KP_BEGIN, the CSI E form", "\033[E", {0x4C00}, 0},
+      {"KP_BEGIN, the CSI ~ form", "\033[57427~", {0x4C00}, 0},
+      {"KP_LEFT", "\033[57417u", {0x4B00}, 0},
+      {"KP_UP", "\033[57419u", {0x4800}, 0},
+      {"KP_PAGE_DOWN with Ctrl", "\033[57422;5u", {0x7600}, C},
+      {"KP_HOME", "\033[57423u", {0x4700}, 0},
+      {"KP_DELETE", "\033[57426u", {0x5300}, 0},
+      {"KP_SUBTRACT", "\033[57412;129u", {0x4A2D}, kNum},
+      {"KP_ADD", "\033[57413;129u", {0x4E2B}, kNum},
+      {"KP_MULTIPLY", "\033[57411u", {0x372A}, 0},
+      {"KP_DIVIDE", "\033[57410u", {0xE02F}, 0},
+      {"KP_ENTER", "\033[57414u", {0xE00D}, 0},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// modifyOtherKeys and tmux
+
+TEST(InputDecoderModifyOtherKeys, ChordsGiveBiosWords) {
+  expectKeys({
+      {"Ctrl+a", "\033[27;5;97~", {0x1E01}, C},
+      {"Ctrl+Shift+A", "\033[27;6;65~", {0x1E01}, C | L},
+      {"Shift+Enter", "\033[27;2;13~", {0x1C0D}, L},
+      {"Ctrl+Enter", "\033[27;5;13~", {0x1C0A}, C},
+      {"Alt+1", "\033[27;3;49~", {0x7800}, A},
+      {"Ctrl+Tab", "\033[27;5;9~", {0x9400}, C},
+      {"Shift+1 sent unshifted", "\033[27;2;49~", {0x0221}, L},
+      {"tmux Shift+Enter", "\033[13;2u", {0x1C0D}, L},
+      {"tmux Ctrl+Tab", "\033[9;5u", {0x9400}, C},
+      {"tmux Ctrl+Shift+A sent shifted", "\033[65;6u", {0x1E01}, C | L},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// xterm, VT220, the Linux console, rxvt
+
+TEST(InputDecoderLegacy, CursorAndFunctionKeys) {
+  expectKeys({
+      {"Up", "\033[A", {0x4800}, 0},
+      {"Down", "\033[B", {0x5000}, 0},
+      {"Right", "\033[C", {0x4D00}, 0},
+      {"Left", "\033[D", {0x4B00}, 0},
+      {"SS3 cursor keys", "\033OA\033OB\033OC\033OD", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
+      {"Home and End", "\033[H\033[F\033OH\033OF", {0x4700, 0x4F00, 0x4700, 0x4F00}, 0},
+      {"VT220 Home and End", "\033[1~\033[4~\033[7~\033[8~", {0x4700, 0x4F00, 0x4700, 0x4F00},
+       0},
+      {"Ins Del PgUp PgDn", "\033[2~\033[3~\033[5~\033[6~", {0x5200, 0x5300, 0x4900, 0x5100}, 0},
+      {"SS3 F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
+      {"VT220 F1..F5", "\033[11~\033[12~\033[13~\033[14~\033[15~",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
+      {"F6..F10", "\033[17~\033[18~\033[19~\033[20~\033[21~",
+       {0x4000, 0x4100, 0x4200, 0x4300, 0x4400}, 0},
+      {"F11 F12", "\033[23~\033[24~", {0x8500, 0x8600}, 0},
+      {"Linux console F1..F5", "\033[[A\033[[B\033[[C\033[[D\033[[E",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
+      {"Ctrl+Up", "\033[1;5A", {0x8D00}, C},
+      {"Ctrl+Shift+Right", "\033[1;6C", {0x7400}, C | L},
+      {"Alt+Left", "\033[1;3D", {0x9B00}, A},
+      {"Alt+Del", "\033[3;3~", {0xA300}, A},
+      {"Alt+Home", "\033[1;3H", {0x9700}, A},
+      {"Shift+F3 is not a cursor report", "\033[1;2R", {0x5600}, L},
+      {"Ctrl+F1", "\033[1;5P", {0x5E00}, C},
+      {"Shift+F5", "\033[15;2~", {0x5800}, L},
+      {"Alt+F9", "\033[20;3~", {0x7000}, A},
+      {"back-tab", "\033[Z", {0x0F00}, L},
+      {"old xterm SS3 2 P", "\033O2P", {0x5400}, L},
+      {"rxvt Shift+Ins", "\033[2$", {0x5200}, L},
+      {"rxvt Ctrl+F1", "\033[11^", {0x5E00}, C},
+      {"rxvt Shift+Up", "\033[a", {0x4800}, L},
+      {"rxvt Ctrl+Left", "\033Od", {0x7300}, C},
+      {"rxvt and console Shift+F3 as F13", "\033[25~", {0x5600}, L},
+      {"rxvt Alt+Up as ESC and the key", "\033\033[A", {0x9800}, A},
+  });
+}
+
+TEST(InputDecoderLegacy, ApplicationKeypad) {
+  expectKeys({
+      {"Enter", "\033OM", {0xE00D}, 0},
+      {"*", "\033Oj", {0x372A}, 0},
+      {"+", "\033Ok", {0x4E2B}, 0},
+      {"-", "\033Om", {0x4A2D}, 0},
+      {"/", "\033Oo", {0xE02F}, 0},
+      {"digits type digits", "\033Op\033Ow\033Oy", {0x5230, 0x4737, 0x4939}, 0},
+      {".", "\033On", {0x532E}, 0},
+  });
+}
+
+TEST(InputDecoderLegacy, ControlBytesAndText) {
+  expectKeys({
+      {"Ctrl+A", "\x01", {0x1E01}, C},
+      {"Ctrl+C", "\x03", {0x2E03}, C},
+      {"Ctrl+Z", "\x1a", {0x2C1A}, C},
+      {"Ctrl+backslash", "\x1c", {0x2B1C}, C},
+      {"Ctrl+]", "\x1d", {0x1B1D}, C},
+      {"NUL is Ctrl+2", std::string(1, '\0'), {0x0300}, C},
+      {"DEL is Backspace", "\x7f", {0x0E08}, 0},
+      {"BS is Backspace", "\x08", {0x0E08}, 0},
+      {"Tab", "\t", {0x0F09}, 0},
+      {"Enter", "\r", {0x1C0D}, 0},
+      {"LF is Ctrl+Enter", "\n", {0x1C0A}, C},
+      {"letters and digits", "aZ1", {0x1E61, 0x2C5A, 0x0231}, 0},
+      {"punctuation by the US layout", "!~;'`\\/ ", {0x0221, 0x297E, 0x273B, 0x2827, 0x2960,
+                                                     0x2B5C, 0x352F, 0x3920}, 0},
+  });
+}
+
+TEST(InputDecoderLegacy, EscapeThenKeyIsAlt) {
+  expectKeys({
+      {"Alt+a", "\033a", {0x1E00}, A},
+      {"Alt+Shift+a", "\033A", {0x1E00}, A},
+      {"Alt+1", "\0331", {0x7800}, A},
+      {"Alt+0", "\0330", {0x8100}, A},
+      {"Alt+-", "\033-", {0x8200}, A},
+      {"Alt+=", "\033=", {0x8300}, A},
+      {"Alt+;", "\033;", {0x2700}, A},
+      {"Alt+Enter", "\033\r", {0x1C00}, A},
+      {"Alt+Backspace", "\033\x7f", {0x0E00}, A},
+      {"Alt+Tab", "\033\t", {0xA500}, A},
+      {"Ctrl+Alt+a", "\033\x01", {0x1E00}, C | A},
+      {"Alt+Esc", "\033\033", {0x0100}, A},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 text
+
+TEST(InputDecoderText, Utf8MapsToCodePage437) {
+  expectKeys({
+      {"e acute", "\xc3\xa9", {0x0082}, 0},
+      {"light shade", "\xe2\x96\x91", {0x00B0}, 0},
+      {"n tilde between letters", "a\xc3\xb1z", {0x1E61, 0x00A4, 0x2C7A}, 0},
+      {"a smiley is typed as its picture byte", "\xe2\x98\xba", {0x0001}, 0},
+      {"euro sign has no cp437 form", "\xe2\x82\xac", {}, 0},
+      {"emoji has no cp437 form", "\xf0\x9f\x98\x80x", {0x2D78}, 0},
+      {"a byte that begins nothing", "\xff" "a", {0x1E61}, 0},
+      {"a character cut short", "\xc3" "a", {0x1E61}, 0},
+      {"an overlong form", "\xc0\xaf" "a", {0x1E61}, 0},
+      {"a surrogate", "\xed\xa0\x80" "a", {0x1E61}, 0},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+TEST(InputDecoderMouse, SgrReportsTrackTheButtonsHeld) {
+  DecoderState st;
+  const auto events = feed(st, {
+                                   "\033[<0;10;5M",   // left down at column 10, row 5
+                                   "\033[<32;11;5M",  // drag
+                                   "\033[<2;11;6M",   // right down too
+                                   "\033[<0;12;6m",   // left up
+                                   "\033[<64;12;6M",  // wheel: nothing
+                                   "\033[<2;12;6m",   // right up
+                                   "\033[<1;3;4M",    // middle down
+                                   "\033[<35;2;2M",   // motion with no button held
+                                   "\033[<16;1;1M",   // Ctrl+left down
+                               });
+  EXPECT_EQ(describeAll(events), (std::vector<std::string>{
+                                     "mouse row 5 col 10 buttons 1 flags 00",
+                                     "mouse row 5 col 11 buttons 1 flags 00",
+                                     "mouse row 6 col 11 buttons 3 flags 00",
+                                     "mouse row 6 col 12 buttons 2 flags 00",
+                                     "mouse row 6 col 12 buttons 0 flags 00",
+                                     "mouse row 4 col 3 buttons 4 flags 00",
+                                     "mouse row 2 col 2 buttons 0 flags 00",
+                                     "mouse row 1 col 1 buttons 1 flags 04",
+                                 }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bracketed paste
+
+TEST(InputDecoderPaste, EveryCharacterIsTypedAsAKey) {
+  const auto events = decode("\033[200~Ab1\r\n\t\xc3\xa9\xe2\x82\xac\033[A\033[201~\033[A");
+  EXPECT_EQ(wordsOf(events), (std::vector<uint16_t>{
+                                 0x1E41, 0x3062, 0x0231,  // A b 1
+                                 0x1C0D,                  // CR is Enter; LF and Tab are lost
+                                 0x0082,                  // e acute; the euro sign is lost
+                                 0x1A5B, 0x1E41,          // an arrow's bytes are only text here
+                                 0x4800,                  // after the paste: Up
+                             }));
+  for (const InputEvent& e : events) EXPECT_EQ(e.shiftFlags, 0) << describe(e);
+}
+
+TEST(InputDecoderPaste, PiecesOfAPasteNeverTimeOut) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033[200~a\xc3", kT0, out);
+  EXPECT_EQ(decoderDeadline(st), -1);
+  decodeBytes(st, "\xa9" "b\033[20", kT0 + 1000, out);
+  decodeTimeout(st, kT0 + 5000, out);
+  EXPECT_EQ(decoderDeadline(st), -1);
+  decodeBytes(st, "1~\033[A", kT0 + 9000, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1E61, 0x0082, 0x3062, 0x4800}));
+  EXPECT_FALSE(st.inPaste);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal replies
+
+TEST(InputDecoderReplies, AreConsumedAndReported) {
+  struct ReplyCase {
+    const char* name;
+    std::string bytes;
+    ReplyKind kind;
+    int value;
+  };
+  const std::vector<ReplyCase> cases = {
+      {"kitty flags", "\033[?31u", ReplyKind::KittyFlags, 31},
+      {"kitty flags none", "\033[?0u", ReplyKind::KittyFlags, 0},
+      {"DA1", "\033[?62;22;52c", ReplyKind::DeviceAttributes, 0},
+      {"synchronized output supported", "\033[?2026;2$y", ReplyKind::SyncOutput, 2},
+      {"synchronized output unknown", "\033[?2026;0$y", ReplyKind::SyncOutput, 0},
+      {"another mode's report", "\033[?1004;1$y", ReplyKind::Other, 0},
+      {"cursor position", "\033[24;80R", ReplyKind::Other, 0},
+      {"cursor position at the top left", "\033[1;1R", ReplyKind::Other, 0},
+      {"secondary device attributes", "\033[>1;4000;0c", ReplyKind::Other, 0},
+  };
+  for (const ReplyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto events = decode(c.bytes + "q");
+    ASSERT_EQ(events.size(), 2u) << ::testing::PrintToString(describeAll(events));
+    EXPECT_EQ(events[0].kind, InputKind::Reply);
+    EXPECT_EQ(events[0].reply, c.kind);
+    EXPECT_EQ(events[0].replyValue, c.value);
+    EXPECT_EQ(events[1].keyWord, 0x1071);  // what follows is read as before
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads that split sequences
+
+// Nearly every form at once; its words are checked, then every way of cutting it.
+const std::string kMixed =
+    "\033[97:65;2;65u" "\033[57441;2u" "\033[13;2:3u" "\033[<0;10;5M" "\033[<0;10;5m"
+    "\033[200~x\xc3\xa9\r\033[201~" "\033[?31u" "\033[?2026;2$y" "\033[24;80R" "\033OP"
+    "\033[[B" "\033[2$" "\033a" "\xe2\x96\x91" "\033\033[A" "\033[27;5;97~" "\033[1;5D"
+    "\033]11;rgb:0000/0000/0000\033\\" "\033[99z" "\033O2P" "\033[15;3~" "z";
+
+TEST(InputDecoderSplits, MixedInputDecodesAsExpected) {
+  EXPECT_EQ(wordsOf(decode(kMixed)),
+            (std::vector<uint16_t>{0x1E41, 0x1C0D, 0x2D78, 0x0082, 0x1C0D, 0x3B00, 0x3C00,
+                                   0x5200, 0x1E00, 0x00B0, 0x9800, 0x1E01, 0x7300, 0x5400,
+                                   0x6C00, 0x2C7A}));
+}
+
+TEST(InputDecoderSplits, EveryCutPointDecodesAsOneRead) {
+  const auto whole = describeAll(decode(kMixed));
+  for (size_t cut = 1; cut < kMixed.size(); ++cut) {
+    DecoderState st;
+    const auto events = feed(st, {kMixed.substr(0, cut), kMixed.substr(cut)});
+    ASSERT_EQ(describeAll(events), whole) << "cut at " << cut;
+  }
+}
+
+TEST(InputDecoderSplits, ByteAtATimeWithinTheTimeOutDecodesAsOneRead) {
+  const auto whole = describeAll(decode(kMixed));
+  DecoderState st;
+  std::vector<InputEvent> out;
+  for (size_t i = 0; i < kMixed.size(); ++i) {
+    // A millisecond a byte: no sequence here takes the time-out to arrive.
+    decodeBytes(st, kMixed.substr(i, 1), kT0 + static_cast<int64_t>(i), out);
+  }
+  decodeTimeout(st, kT0 + 1000, out);
+  EXPECT_EQ(describeAll(out), whole);
+}
+
+TEST(InputDecoderSplits, RandomInputCutRandomlyDecodesAsOneRead) {
+  // Bytes that make sequences likely, kept to a repeatable sequence of random numbers.
+  const std::string alphabet = "\033\033\033[[[O;;:0123456789?<$~uAPRMm\x01\r\xc3\xa9 a";
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    const uint32_t length = 1 + next(120);
+    const auto letters = static_cast<uint32_t>(alphabet.size());
+    for (uint32_t i = 0; i < length; ++i) input += alphabet[next(letters)];
+    std::vector<std::string> pieces;
+    for (size_t pos = 0; pos < input.size();) {
+      const size_t n = 1 + next(8);
+      pieces.push_back(input.substr(pos, n));
+      pos += n;
+    }
+    DecoderState split;
+    ASSERT_EQ(describeAll(feed(split, pieces)), describeAll(decode(input)))
+        << ::testing::PrintToString(input);
+    // Only an unfinished paste may keep bytes past the time-out.
+    if (!split.inPaste) {
+      EXPECT_TRUE(split.pending.empty());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ESC and the time-out
+
+TEST(InputDecoderTimeout, LoneEscIsSettledByTheTimeOutOnly) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033", kT0, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(decoderDeadline(st), kT0 + kEscTimeoutMs);
+  decodeTimeout(st, kT0 + kEscTimeoutMs - 1, out);
+  EXPECT_TRUE(out.empty());
+  decodeTimeout(st, kT0 + kEscTimeoutMs, out);
+  EXPECT_EQ(describeAll(out), (std::vector<std::string>{"key 011B flags 00"}));
+  EXPECT_EQ(decoderDeadline(st), -1);
+}
+
+TEST(InputDecoderTimeout, EscThenLateBytesIsEscNotAlt) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033", kT0, out);
+  decodeBytes(st, "a", kT0 + kEscTimeoutMs + 10, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x011B, 0x1E61}));
+  out.clear();
+  decodeBytes(st, "\033", kT0 + 200, out);
+  decodeBytes(st, "[A", kT0 + 200 + kEscTimeoutMs, out);  // late: ESC, then [ and A typed
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x011B, 0x1A5B, 0x1E41}));
+}
+
+TEST(InputDecoderTimeout, TimeOutCountsFromTheFirstByteOfTheSequence) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033", kT0, out);
+  decodeBytes(st, "[", kT0 + 30, out);
+  EXPECT_EQ(decoderDeadline(st), kT0 + kEscTimeoutMs);
+  decodeTimeout(st, kT0 + kEscTimeoutMs, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1A00}));  // Alt+[
+}
+
+TEST(InputDecoderTimeout, UnfinishedSequencesSettle) {
+  expectKeys({
+      {"ESC [ alone is Alt+[", "\033[", {0x1A00}, A},
+      {"ESC O alone is Alt+O", "\033O", {0x1800}, A},
+      {"ESC ESC alone is Alt+Esc", "\033\033", {0x0100}, A},
+      {"ESC P alone is Alt+P", "\033P", {0x1900}, A},
+      {"an unfinished CSI is dropped", "\033[1;5", {}, 0},
+      {"an unfinished kitty key is dropped", "\033[97:65;2", {}, 0},
+      {"an unfinished string is dropped", "\033]0;title", {}, 0},
+      {"an unfinished character is dropped", "\xe2\x96", {}, 0},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is not input
+
+TEST(InputDecoderGarbage, UnknownSequencesAreDroppedWhole) {
+  expectKeys({
+      {"unknown final", "\033[99zq", {0x1071}, 0},
+      {"unknown private", "\033[?99zq", {0x1071}, 0},
+      {"too many fields", "\033[1;2;3;4;5;6;7;8;9;10Xq", {0x1071}, 0},
+      {"a cursor key with a count", "\033[2;5Aq", {0x1071}, 0},
+      {"kitty media key", "\033[57428uq", {0x1071}, 0},
+      {"kitty Super alone", "\033[57444;9uq", {0x1071}, 0},
+      {"OSC with BEL", "\033]0;title\aq", {0x1071}, 0},
+      {"DCS with ST", "\033P1$r0m\033\\q", {0x1071}, 0},
+      {"a stray paste end", "\033[201~q", {0x1071}, 0},
+      {"an unknown SS3", "\033Ozq", {0x1071}, 0},
+      {"a mouse report without its row", "\033[<0;5Mq", {0x1071}, 0},
+      {"a control breaks a CSI and is read", "\033[1;\rq", {0x1C0D, 0x1071}, 0},
+  });
+}
+
+TEST(InputDecoderGarbage, OverlongSequencesAreSkippedAndPendingStaysBounded) {
+  const std::string longCsi = "\033[1;" + std::string(1000, '5') + "A";
+  const std::string longOsc = "\033]" + std::string(1000, 'x') + "\033\\";
+  for (const std::string& seq : {longCsi, longOsc}) {
+    const std::string input = seq + "q";
+    // In one read.
+    EXPECT_EQ(wordsOf(decode(input)), (std::vector<uint16_t>{0x1071}));
+    // In small reads.
+    DecoderState st;
+    std::vector<InputEvent> out;
+    for (size_t pos = 0; pos < input.size(); pos += 7) {
+      decodeBytes(st, input.substr(pos, 7), kT0, out);
+      ASSERT_LT(st.pending.size(), kMaxPendingBytes);
+    }
+    EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1071}));
+  }
+}
+
+TEST(InputDecoderGarbage, OverlongSequenceCutOffByTheTimeOutTypesNothing) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033[" + std::string(600, '1'), kT0, out);
+  decodeTimeout(st, kT0 + kEscTimeoutMs, out);
+  decodeBytes(st, "q", kT0 + 100, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1071}));
+}
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,77 @@
+// `sslog --keys` in tmux at 80 x 25: what a real terminal delivers reaches the program as
+// the BIOS key words the logger compares against.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace sslog {
+namespace {
+
+struct KeyCase {
+  const char* tmuxKey;
+  int scan;
+  int ch;
+  int flagsMask;   // the flag bits that must be set (BIOS: 1 left Shift, 3 Alt ...)
+  int flagsClear;  // and the ones that must not
+};
+
+// Shift bits: 0x01 right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt.
+const KeyCase kKeys[] = {
+    {"F1", 59, 0, 0, 0x0F},        {"F2", 60, 0, 0, 0x0F},     {"F3", 61, 0, 0, 0x0F},
+    {"F4", 62, 0, 0, 0x0F},        {"F5", 63, 0, 0, 0x0F},     {"F6", 64, 0, 0, 0x0F},
+    {"F7", 65, 0, 0, 0x0F},        {"F8", 66, 0, 0, 0x0F},     {"F9", 67, 0, 0, 0x0F},
+    {"F10", 68, 0, 0, 0x0F},       {"Up", 72, 0, 0, 0x0F},     {"Down", 80, 0, 0, 0x0F},
+    {"PPage", 73, 0, 0, 0x0F},     {"NPage", 81, 0, 0, 0x0F},  {"Home", 71, 0, 0, 0x0F},
+    {"End", 79, 0, 0, 0x0F},       {"IC", 82, 0, 0, 0x0F},     {"DC", 83, 0, 0, 0x0F},
+    {"C-Left", 115, 0, 0x04, 0},   {"C-Right", 116, 0, 0x04, 0}, {"C-End", 117, 0, 0x04, 0},
+    {"BTab", 15, 0, 0x02, 0},      {"Enter", 28, 13, 0, 0x0F}, {"M-1", 120, 0, 0x08, 0},
+    {"S-Enter", 28, 13, 0x02, 0x01},
+};
+
+std::string expectedLine(int count, int scan, int ch) {
+  char text[64];
+  std::snprintf(text, sizeof text, "#%-4d scan %3d  char %3d  flags ", count, scan, ch);
+  return text;
+}
+
+// The flags of the line that starts with `prefix`, as the eight binary digits shown.
+int flagsOnScreen(const std::string& screen, const std::string& prefix) {
+  const size_t at = screen.find(prefix);
+  if (at == std::string::npos) return -1;
+  const std::string bits = screen.substr(at + prefix.size(), 8);
+  int flags = 0;
+  for (const char b : bits) flags = flags * 2 + (b == '1');
+  return flags;
+}
+
+TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal key test cannot run";
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY) + " --keys");
+  // modifyOtherKeys is asked for once the terminal answered the start-up queries; keys
+  // sent before that would arrive in their plain forms.
+  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  int count = 0;
+  for (const KeyCase& k : kKeys) {
+    tmux.send(k.tmuxKey);
+    const std::string prefix = expectedLine(++count, k.scan, k.ch);
+    ASSERT_TRUE(tmux.waitFor(prefix, 3000)) << k.tmuxKey << " expected " << prefix << "\n"
+                                             << tmux.screen();
+    const int flags = flagsOnScreen(tmux.screen(), prefix);
+    EXPECT_EQ(flags & k.flagsMask, k.flagsMask) << k.tmuxKey << " flags " << flags;
+    EXPECT_EQ(flags & k.flagsClear, 0) << k.tmuxKey << " flags " << flags;
+  }
+  // ESC is the ESC key once its time-out has passed; twice in a row ends the check.
+  tmux.send("Escape");
+  ASSERT_TRUE(tmux.waitFor(expectedLine(++count, 1, 27))) << tmux.screen();
+  tmux.send("Escape");
+  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return tmux.format("#{pane_dead}") == "1"; }, 5000));
+  EXPECT_EQ(tmux.format("#{pane_dead_status}"), "0");
+}
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,30 @@
+// A window smaller than 80 x 25 gets a clear notice instead of the screen, and keys typed
+// meanwhile wait; once the window is large enough again the screen comes back with them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace sslog {
+namespace {
+
+TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the resize test cannot run";
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), SSLOG_BINARY);
+  ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
+  test::shellOutput(tmux.tmux() + " resize-window -t t -x 60 -y 20");
+  ASSERT_TRUE(tmux.waitFor("The logger needs 80 x 25")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Type into the field"), std::string::npos);
+  tmux.send("-l abc");
+  test::shellOutput(tmux.tmux() + " resize-window -t t -x 80 -y 25");
+  ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
+  EXPECT_TRUE(tmux.waitFor("Field :     abc")) << tmux.screen();
+  tmux.send("Escape");
+  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return tmux.format("#{pane_dead}") == "1"; }, 5000));
+}
+
+}  // namespace
+}  // namespace sslog

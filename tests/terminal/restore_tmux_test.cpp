@@ -1,0 +1,79 @@
+// The terminal is given back as it was on every end: ESC in the program, SIGTERM, SIGHUP.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace sslog {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A shell in the pane notes the terminal settings, runs the logger, notes its exit code
+// and the settings again; the shell stays so that the pane can be inspected.
+std::string wrapper() {
+  return std::string("sh -c 'stty -g > before; echo $$ > shell.pid; ") + SSLOG_BINARY +
+         "; echo $? > code; stty -g > after; echo finished; exec sleep 60'";
+}
+
+// The logger's process id: the pane shell's only child.
+std::string loggerPid(const std::string& dir) {
+  const std::string shell = readFile(dir + "/shell.pid");
+  std::string pid = test::shellOutput("pgrep -P " + shell.substr(0, shell.find('\n')) + " sslog");
+  while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+  return pid;
+}
+
+struct EndCase {
+  const char* name;
+  int signal;  // 0: the operator presses ESC
+  const char* exitCode;
+};
+
+class Restore : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal restore test cannot run";
+  const EndCase& c = GetParam();
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), wrapper());
+  ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+  if (c.signal == 0) {
+    tmux.send("Escape");
+  } else {
+    const std::string pid = loggerPid(dir.path());
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(::kill(std::stoi(pid), c.signal), 0);
+  }
+  ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
+  EXPECT_EQ(readFile(dir.path() + "/code"), std::string(c.exitCode) + "\n");
+  const std::string before = readFile(dir.path() + "/before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(readFile(dir.path() + "/after"), before);
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
+  // Mouse reporting and bracketed paste are off again.
+  EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, Restore,
+                         ::testing::Values(EndCase{"Escape", 0, "0"},
+                                           EndCase{"Sigterm", SIGTERM, "143"},
+                                           EndCase{"Sighup", SIGHUP, "129"}),
+                         [](const ::testing::TestParamInfo<EndCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,92 @@
+#pragma once
+// The real binary in tmux at 80 x 25: keys sent with send-keys, the screen read back with
+// capture-pane. Each session has a server of its own, so tests never meet each other.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace sslog::test {
+
+// Runs a shell command; its standard output, and the exit status through `status`.
+inline std::string shellOutput(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int rc = ::pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+inline bool haveTmux() {
+  int status = -1;
+  shellOutput("command -v tmux >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+inline std::string shellQuote(const std::string& s) {
+  std::string q = "'";
+  for (const char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+class TmuxSession {
+ public:
+  // Starts `command` in a detached 80 x 25 session, in directory `dir`.
+  TmuxSession(const std::string& dir, const std::string& command) {
+    socket_ = "sslog-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++);
+    shellOutput(tmux() + " -f /dev/null new-session -d -x 80 -y 25 -s t -c " + shellQuote(dir) +
+                " " + shellQuote(command) + " 2>&1");
+    shellOutput(tmux() + " set-option -t t remain-on-exit on 2>&1");
+  }
+  ~TmuxSession() { shellOutput(tmux() + " kill-server 2>/dev/null"); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  std::string tmux() const { return "tmux -L " + socket_; }
+
+  // send-keys with tmux key names ("F1", "C-Left", "S-Enter", ...).
+  void send(const std::string& keys) { shellOutput(tmux() + " send-keys -t t " + keys); }
+
+  std::string screen() const { return shellOutput(tmux() + " capture-pane -p -t t"); }
+
+  // A pane format value, e.g. "#{alternate_on}", "#{pane_dead}", "#{pane_pid}".
+  std::string format(const std::string& fmt) const {
+    std::string v = shellOutput(tmux() + " display-message -p -t t " + shellQuote(fmt));
+    while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
+    return v;
+  }
+
+  // Polls the screen until it holds `text`, for at most `timeoutMs`.
+  bool waitFor(const std::string& text, int timeoutMs = 5000) const {
+    return waitUntil([&] { return screen().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  template <typename Pred>
+  static bool waitUntil(Pred pred, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pred();
+  }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::string socket_;
+};
+
+}  // namespace sslog::test
