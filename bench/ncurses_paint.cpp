@@ -11,6 +11,7 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <curses.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
 #include <string>
 #include <vector>
 
@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
   const char* term = std::getenv("TERM");
   if (term == nullptr || std::strcmp(term, "dumb") == 0) term = "xterm-256color";
+  // Written to a file, ncurses cannot ask the size: it would take the terminfo's 24 lines.
+  setenv("LINES", std::to_string(screen.rows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(screen.cols).c_str(), 1);
   FILE* out = argc > 2 ? std::fopen(argv[2], "w+") : std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
   if (out == nullptr || in == nullptr) return 1;
@@ -161,7 +164,11 @@ int main(int argc, char** argv) {
   }
   set_term(scr);
   start_color();
-  std::printf("TERM=%s, %dx%d, %d colours\n", term, screen.cols, screen.rows, COLORS);
+  if (LINES != screen.rows || COLS != screen.cols) {
+    std::fprintf(stderr, "ncurses_paint: ncurses took %dx%d for the screen\n", COLS, LINES);
+    return 1;
+  }
+  std::printf("TERM=%s, %dx%d, %d colours\n", term, COLS, LINES, COLORS);
   measure(screen, out);
   endwin();
   delscreen(scr);

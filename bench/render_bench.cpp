@@ -19,20 +19,20 @@ namespace sslog {
 namespace {
 
 // The colours of the logging screen.
-constexpr uint8_t kTitle = 0x70;      // black on grey
-constexpr uint8_t kLogFrame = 0x1B;   // bright cyan on blue
-constexpr uint8_t kLogText = 0x17;    // grey on blue
-constexpr uint8_t kLogCall = 0x1F;    // white on blue
-constexpr uint8_t kLogMult = 0x1E;    // yellow on blue
-constexpr uint8_t kDupe = 0x4F;       // white on red
-constexpr uint8_t kEntryFrame = 0x3F; // white on cyan
-constexpr uint8_t kEntryLabel = 0x30; // black on cyan
-constexpr uint8_t kField = 0x70;      // black on grey
-constexpr uint8_t kScore = 0x0A;      // bright green on black
-constexpr uint8_t kRate = 0x0E;       // yellow on black
-constexpr uint8_t kPartial = 0x0B;    // bright cyan on black
-constexpr uint8_t kKeyNumber = 0x0F;  // white on black
-constexpr uint8_t kKeyLabel = 0x30;   // black on cyan
+constexpr uint8_t kTitle = 0x70;       // black on grey
+constexpr uint8_t kLogFrame = 0x1B;    // bright cyan on blue
+constexpr uint8_t kLogText = 0x17;     // grey on blue
+constexpr uint8_t kLogCall = 0x1F;     // white on blue
+constexpr uint8_t kLogMult = 0x1E;     // yellow on blue
+constexpr uint8_t kDupe = 0x4F;        // white on red
+constexpr uint8_t kEntryFrame = 0x3F;  // white on cyan
+constexpr uint8_t kEntryLabel = 0x30;  // black on cyan
+constexpr uint8_t kField = 0x70;       // black on grey
+constexpr uint8_t kScore = 0x0A;       // bright green on black
+constexpr uint8_t kRate = 0x0E;        // yellow on black
+constexpr uint8_t kPartial = 0x0B;     // bright cyan on black
+constexpr uint8_t kKeyNumber = 0x0F;   // white on black
+constexpr uint8_t kKeyLabel = 0x30;    // black on cyan
 
 constexpr int kCallRow = 15;
 constexpr int kCallCol = 9;
@@ -71,9 +71,9 @@ void box(Frame& f, int top, int bottom, std::array<uint8_t, 6> lines, uint8_t at
 constexpr std::array<uint8_t, 6> kDouble = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 constexpr std::array<uint8_t, 6> kSingle = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 
-constexpr std::array<const char*, 11> kCalls = {"DL1ABC", "OH2BH",  "K1ABC",  "JA1XYZ",
-                                                "VK2AB",  "PY2ZZ",  "G4ABC",  "EA8XX",
-                                                "OH2BH",  "UA9AA",  "ZS6AB"};
+constexpr std::array<const char*, 11> kCalls = {"DL1ABC", "OH2BH", "K1ABC", "JA1XYZ",
+                                                "VK2AB",  "PY2ZZ", "G4ABC", "EA8XX",
+                                                "OH2BH",  "UA9AA", "ZS6AB"};
 
 void logLine(Frame& f, int row, int number, const char* call, bool dupe) {
   char line[80];
@@ -106,7 +106,8 @@ Frame loggingScreen(int firstQso = 100) {
   fill(f, kCallRow, kCallCol, kCallCol + 12, ' ', kField);
   text(f, kCallRow, 24, "Sent: 599 14   Rcvd:", kEntryLabel);
   fill(f, kCallRow, 45, 53, ' ', kField);
-  text(f, 16, 2, "Freq: 14025.0   Mode: CW   Zone: 14   Country: Fed. Rep. of Germany", kEntryLabel);
+  text(f, 16, 2, "Freq: 14025.0   Mode: CW   Zone: 14   Country: Fed. Rep. of Germany",
+       kEntryLabel);
   for (int row = 18; row < 24; ++row) fill(f, row, 0, 80, ' ', 0x07);
   text(f, 18, 1, "Zones 12  Countries 34  QSOs 1234  Points 3456  Score 158,976", kScore);
   text(f, 19, 1, "Rate 120/h last 10   98/h last 100   Best hour 143", kRate);
@@ -139,14 +140,13 @@ std::vector<Frame> typingFrames() {
   return frames;
 }
 
-constexpr std::array<RenderOptions, 3> kModes = {{{false, false, false},
-                                                  {true, false, false},
-                                                  {false, true, false}}};
+constexpr std::array<RenderOptions, 3> kModes = {
+    {{false, false, false}, {true, false, false}, {false, true, false}}};
 constexpr std::array<const char*, 3> kModeNames = {"colour16", "truecolor", "monochrome"};
 
 void reportBytes(benchmark::State& state, size_t totalBytes) {
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(totalBytes),
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(totalBytes), benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(totalBytes));
 }
 
@@ -166,7 +166,25 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2);
 
+// The bytes of each key, typing the call and then rubbing it out, from one pass.
+void reportKeys(benchmark::State& state, const std::vector<Frame>& frames,
+                const RenderOptions& options) {
+  RendererState renderer;
+  renderFrame(renderer, frames[0], options);
+  size_t typed = 0, rubbedOut = 0;
+  for (size_t i = 1; i < frames.size(); ++i) {
+    typed += renderFrame(renderer, frames[i], options).size();
+  }
+  for (size_t i = frames.size() - 1; i-- > 0;) {
+    rubbedOut += renderFrame(renderer, frames[i], options).size();
+  }
+  const auto keys = static_cast<double>(frames.size() - 1);
+  state.counters["typed"] = static_cast<double>(typed) / keys;
+  state.counters["rubbed_out"] = static_cast<double>(rubbedOut) / keys;
+}
+
 // Types the call and rubs it out again, one key per frame: every frame is one key.
+// "typed" and "rubbed_out" are the mean bytes of the two kinds of key.
 void BM_TypeOneCharacter(benchmark::State& state) {
   const RenderOptions options = kModes[static_cast<size_t>(state.range(0))];
   state.SetLabel(kModeNames[static_cast<size_t>(state.range(0))]);
@@ -185,6 +203,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.data());
   }
   reportBytes(state, total);
+  reportKeys(state, frames, options);
 }
 BENCHMARK(BM_TypeOneCharacter)->DenseRange(0, 2);
 

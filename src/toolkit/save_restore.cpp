@@ -72,8 +72,8 @@ Rect widenForShadow(Rect r, const ToolkitParams& p, const Screen& s) {
 // Two bytes for the cells, a header, and rounding up to whole 16-byte paragraphs as the
 // memory it once came from was handed out.
 size_t blockSize(const Rect& r) {
-  const size_t bytes = 2 * static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) +
-                       kHeaderBytes;
+  const size_t bytes =
+      2 * static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) + kHeaderBytes;
   return (bytes + 15) / 16 * 16;
 }
 
@@ -95,7 +95,8 @@ int heldSlot(const Toolkit& tk, int16_t segment, int16_t offset) {
 
 int freeSlot(const Toolkit& tk) {
   const auto& blocks = tk.saved.blocks;
-  const auto it = std::find_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); });
+  const auto it =
+      std::find_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); });
   return it == blocks.end() ? -1 : static_cast<int>(it - blocks.begin());
 }
 
@@ -127,7 +128,8 @@ void copyCells(Video& video, std::vector<uint8_t>& block, const Rect& r, bool to
 // The rectangle a held block says it saved, or nothing when the block is not a whole,
 // signed one (damaged blocks are treated as having no signature).
 bool savedRect(const std::vector<uint8_t>& block, Rect& r) {
-  if (block.size() < kHeaderBytes || !std::equal(kSignature.begin(), kSignature.end(), block.begin())) {
+  if (block.size() < kHeaderBytes ||
+      !std::equal(kSignature.begin(), kSignature.end(), block.begin())) {
     return false;
   }
   r = Rect{getWord(block, kTopAt) + 1, getWord(block, kLeftAt) + 1, getWord(block, kBottomAt) + 1,

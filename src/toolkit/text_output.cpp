@@ -19,7 +19,9 @@ bool inMemory(const Video& video, int offset) {
   return offset >= 0 && offset + 1 < static_cast<int>(video.mem.size());
 }
 
-uint8_t lowByte(int16_t word) { return static_cast<uint8_t>(word & 0xFF); }
+uint8_t lowByte(int16_t word) {
+  return static_cast<uint8_t>(word & 0xFF);
+}
 
 // One cell: the character, and the attribute unless `keepAttr`. Cells outside video
 // memory are dropped, so no caller can write beyond it.
@@ -115,10 +117,10 @@ void drawShadow(Video& video, const ToolkitParams& p, const Rect& box) {
     shadeStrip(video, p, strip);
   }
   if (width > 0 && box.bottom > box.top) {
-    const Rect strip = toRight ? Rect{box.top + shiftRows, box.right + 1, box.bottom + shiftRows,
-                                      box.right + width}
-                               : Rect{box.top + shiftRows, box.left - width, box.bottom + shiftRows,
-                                      box.left - 1};
+    const Rect strip =
+        toRight
+            ? Rect{box.top + shiftRows, box.right + 1, box.bottom + shiftRows, box.right + width}
+            : Rect{box.top + shiftRows, box.left - width, box.bottom + shiftRows, box.left - 1};
     shadeStrip(video, p, strip);
   }
 }
@@ -149,8 +151,7 @@ void DrawBox(Toolkit& tk, ToolkitParams& p) {
   const uint8_t frameAttr = lowByte(p.FrameAttr);
   putFrameRow(video, p, box, box.top, f[kTopLeft], f[kTop], f[kTopRight], frameAttr, true);
   for (int row = box.top + 1; row < box.bottom; ++row) {
-    putFrameRow(video, p, box, row, f[kLeft], ' ', f[kRight], lowByte(p.TextAttr),
-                p.TextAttr != 0);
+    putFrameRow(video, p, box, row, f[kLeft], ' ', f[kRight], lowByte(p.TextAttr), p.TextAttr != 0);
   }
   if (box.bottom > box.top) {
     putFrameRow(video, p, box, box.bottom, f[kBottomLeft], f[kBottom], f[kBottomRight], frameAttr,
@@ -201,8 +202,12 @@ int screenByte(const Toolkit& tk, int row, int column, int which) {
 
 }  // namespace
 
-int ReadScreenCell(Toolkit& tk, int row, int column) { return screenByte(tk, row, column, 0); }
+int ReadScreenCell(Toolkit& tk, int row, int column) {
+  return screenByte(tk, row, column, 0);
+}
 
-int ReadScreenAttr(Toolkit& tk, int row, int column) { return screenByte(tk, row, column, 1); }
+int ReadScreenAttr(Toolkit& tk, int row, int column) {
+  return screenByte(tk, row, column, 1);
+}
 
 }  // namespace sslog

@@ -1,8 +1,10 @@
 // The renderer's bytes fed to libvterm: the emulated screen must show exactly the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@ struct Mode {
   const char* name;
   RenderOptions options;
 };
+// Test names and failure messages show the mode by its name.
+void PrintTo(const Mode& mode, std::ostream* os) {
+  *os << mode.name;
+}
+
 constexpr std::array<Mode, 4> kModes = {{
     {"colour16", {false, false, false}},
     {"colour16_sync", {false, false, true}},
@@ -65,7 +72,8 @@ Frame randomFrame(std::mt19937& rng, int rows = 25, int cols = 80) {
   return frame;
 }
 
-// Changes about one cell in `share` and moves the cursor: the usual shape of a frame change.
+// Changes about one cell in `share`, blanks a stretch of a row or two and moves the cursor:
+// the usual shapes of a frame change, with blanks long enough to be erased.
 Frame mutated(const Frame& base, std::mt19937& rng, int share) {
   Frame frame = base;
   std::uniform_int_distribution<int> byte(0, 255);
@@ -73,6 +81,15 @@ Frame mutated(const Frame& base, std::mt19937& rng, int share) {
     if (byte(rng) % share != 0) continue;
     if (byte(rng) % 2 == 0) frame.cells[i] = static_cast<uint8_t>(byte(rng));
     if (byte(rng) % 2 == 0) frame.cells[i + 1] = static_cast<uint8_t>(byte(rng));
+  }
+  for (int stretch = byte(rng) % 3; stretch > 0; --stretch) {
+    const int row = byte(rng) % frame.rows;
+    const int from = byte(rng) % frame.cols;
+    const int to = byte(rng) % 2 == 0 ? frame.cols : std::min(frame.cols, from + byte(rng) % 40);
+    constexpr std::array<uint8_t, 3> kBlanks = {0x00, 0x20, 0xFF};
+    const uint8_t blank = kBlanks[static_cast<size_t>(byte(rng) % 3)];
+    const auto attr = static_cast<uint8_t>(byte(rng));
+    for (int col = from; col < to; ++col) setCell(frame, row, col, blank, attr);
   }
   frame.cursorRow = std::uniform_int_distribution<int>(0, frame.rows - 1)(rng);
   frame.cursorCol = std::uniform_int_distribution<int>(0, frame.cols - 1)(rng);
@@ -82,10 +99,9 @@ Frame mutated(const Frame& base, std::mt19937& rng, int share) {
 
 // The expectations use their own colour tables, written from the PC and ANSI definitions.
 constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr std::array<uint32_t, 16> kVgaRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
-                                              0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<uint32_t, 16> kVgaRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 uint32_t rgbValue(const VTermColor& c) {
   return static_cast<uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
@@ -93,13 +109,15 @@ uint32_t rgbValue(const VTermColor& c) {
 
 class VtermScreen {
  public:
-  VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+  // The backend turns autowrap off before the first frame; with it left on, a renderer that
+  // trusted the cursor after the last column would write on the next row.
+  VtermScreen(int rows, int cols, bool autowrap = false) : vt_(vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &VtermScreen::onTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_reset(screen_, 1);
-    feed("\x1b[?7l");  // the backend turns autowrap off before the first frame
+    if (!autowrap) feed("\x1b[?7l");
   }
   ~VtermScreen() { vterm_free(vt_); }
   VtermScreen(const VtermScreen&) = delete;
@@ -173,7 +191,9 @@ std::string rgbMismatch(const VTermColor& got, int pcColour, bool background) {
   return {};
 }
 
-uint32_t shownGlyph(const VTermScreenCell& c) { return c.chars[0] == 0 ? U' ' : c.chars[0]; }
+uint32_t shownGlyph(const VTermScreenCell& c) {
+  return c.chars[0] == 0 ? U' ' : c.chars[0];
+}
 
 std::string colourCellMismatch(const VtermScreen& s, const VTermScreenCell& c, uint8_t ch,
                                uint8_t attr, bool truecolor) {
@@ -254,12 +274,17 @@ void blankRun(Frame& f, int row, int from, int to, uint8_t ch, uint8_t attr) {
   for (int col = from; col < to; ++col) setCell(f, row, col, ch, attr);
 }
 
-constexpr std::array<Change, 9> kChanges = {{
+constexpr std::array<Change, 12> kChanges = {{
     {"one_cell", [](Frame& f) { setCell(f, 5, 8, 'X', 0x1E); }},
     {"typed_char",
      [](Frame& f) {
        setCell(f, 14, 15, 'Q', 0x4F);
        f.cursorCol = 16;
+     }},
+    {"rub_out",
+     [](Frame& f) {
+       setCell(f, 14, 14, ' ', 0x4F);
+       f.cursorCol = 14;
      }},
     {"run", [](Frame& f) { putText(f, 7, 1, "21074.5 RY OH2XYZ", 0x1F); }},
     {"attr_only", [](Frame& f) { putText(f, 3, 1, "14025.0 CW DL1ABC 599 14 ZONE", 0x2E); }},
@@ -272,6 +297,9 @@ constexpr std::array<Change, 9> kChanges = {{
        putText(f, 2, 1, "DUPE", 0x9E);
        putText(f, 24, 6, "2", 0xB0);
      }},
+    // A monochrome screen cannot erase these: reverse and underline show on blanks.
+    {"reverse_blank_run", [](Frame& f) { blankRun(f, 6, 10, 60, ' ', 0x70); }},
+    {"underline_blank_to_row_end", [](Frame& f) { blankRun(f, 8, 30, 80, 0x00, 0x01); }},
     {"cursor_only",
      [](Frame& f) {
        f.cursorRow = 3;
@@ -298,10 +326,11 @@ TEST_P(RendererVterm, RandomFramesRepaintThenDiff) {
   SKIP_WITHOUT_VTERM();
 #ifdef SSLOG_HAVE_VTERM
   const RenderOptions options = GetParam().options;
-  for (unsigned seed : {1u, 2u, 3u, 77u, 2024u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  for (unsigned seed : {1u, 2u, 3u, 77u, 2024u, 31337u}) {
+    const bool autowrap = seed % 2 == 0;
+    SCOPED_TRACE("seed " + std::to_string(seed) + (autowrap ? " autowrap on" : ""));
     std::mt19937 rng(seed);
-    VtermScreen screen(25, 80);
+    VtermScreen screen(25, 80, autowrap);
     RendererState state;
     const Frame a = randomFrame(rng);
     screen.feed(renderFrame(state, a, options));
@@ -309,8 +338,12 @@ TEST_P(RendererVterm, RandomFramesRepaintThenDiff) {
     const Frame b = randomFrame(rng);
     screen.feed(renderFrame(state, b, options));
     expectShows(screen, b, options);
-    for (int share : {200, 20, 3}) {
-      const Frame c = mutated(b, rng, share);
+    // A walk of frames, each a change of the one before: what the renderer believes of the
+    // terminal's pen and cursor must stay true all the way.
+    Frame c = b;
+    for (int step = 0; step < 40 && !HasFailure(); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      c = mutated(c, rng, std::array<int, 5>{1000, 200, 50, 20, 3}[static_cast<size_t>(step % 5)]);
       const std::string bytes = renderFrame(state, c, options);
       EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "a diff must not repaint";
       screen.feed(bytes);
@@ -372,6 +405,29 @@ TEST_P(RendererVterm, ControlBytesShowAsGlyphs) {
     frame.cursorCol = 41;
     screen.feed(renderFrame(state, frame, options));
     expectShows(screen, frame, options);
+  }
+#endif
+}
+
+// The last column written twice with the cursor left on it, as a field ending at the right
+// edge fills: the second write must not go where the first left a pending wrap.
+TEST_P(RendererVterm, LastColumnWrittenAgain) {
+  SKIP_WITHOUT_VTERM();
+#ifdef SSLOG_HAVE_VTERM
+  const RenderOptions options = GetParam().options;
+  for (bool autowrap : {false, true}) {
+    SCOPED_TRACE(autowrap ? "autowrap on" : "autowrap off");
+    VtermScreen screen(25, 80, autowrap);
+    RendererState state;
+    Frame frame = formScreen();
+    frame.cursorRow = 5;
+    frame.cursorCol = 79;
+    screen.feed(renderFrame(state, frame, options));
+    for (uint8_t ch : {uint8_t{'A'}, uint8_t{'B'}, uint8_t{' '}, uint8_t{'C'}}) {
+      setCell(frame, 5, 79, ch, 0x1F);
+      screen.feed(renderFrame(state, frame, options));
+      expectShows(screen, frame, options);
+    }
   }
 #endif
 }

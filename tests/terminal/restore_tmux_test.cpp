@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -39,6 +40,9 @@ struct EndCase {
   int signal;  // 0: the operator presses ESC
   const char* exitCode;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class Restore : public ::testing::TestWithParam<EndCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,11 +110,12 @@ TEST_F(SaveRectTest, WholeScreenWithStartupShadowSavesEachCellOnce) {
   const auto& block = tk.saved.blocks[0];
   ASSERT_EQ(block.size(), 4032u);
   const std::vector<uint8_t> header(block.begin(), block.begin() + 30);
-  const std::vector<uint8_t> want = {0xDE, 0xAD, 0xBE, 0xEF,  // signature
-                                     0x34, 0x12,              // tag
-                                     0, 0, 24, 0, 0, 0, 79, 0,  // rows 0..24, columns 0..79
-                                     0xC0, 0x0F,              // 4032 bytes
-                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> want = {
+      0xDE, 0xAD, 0xBE, 0xEF,               // signature
+      0x34, 0x12,                           // tag
+      0,    0,    24,   0,    0, 0, 79, 0,  // rows 0..24, columns 0..79
+      0xC0, 0x0F,                           // 4032 bytes
+      0,    0,    0,    0,    0, 0, 0,  0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(header, want);
   EXPECT_TRUE(std::equal(m.video.mem.begin(), m.video.mem.end(), block.begin() + 30));
   EXPECT_EQ(block[4030], 0);
@@ -126,15 +128,15 @@ TEST_F(SaveRectTest, BlockHoldsTheRectangleRowByRowInARoundedSize) {
     int32_t size;
   };
   const std::vector<Case> cases = {
-      {{2, 3, 4, 7}, 64},    // 30 cell bytes + 30 = 60
-      {{1, 1, 1, 1}, 32},    // 2 + 30, already a multiple of 16
+      {{2, 3, 4, 7}, 64},      // 30 cell bytes + 30 = 60
+      {{1, 1, 1, 1}, 32},      // 2 + 30, already a multiple of 16
       {{10, 10, 10, 17}, 48},  // 16 + 30 = 46
-      {{25, 80, 25, 80}, 32},
+      {{25, 80, 25, 80}, 32},  // the last cell alone
       {{3, 60, 12, 80}, 464},  // 420 + 30 = 450, rounded up
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.r.top << "," << c.r.left << ".." << c.r.bottom << ","
-                                    << c.r.right);
+    SCOPED_TRACE(testing::Message()
+                 << c.r.top << "," << c.r.left << ".." << c.r.bottom << "," << c.r.right);
     const int16_t handle = save(c.r.top, c.r.left, c.r.bottom, c.r.right);
     ASSERT_GE(handle, kSavedBlockBase);
     const auto& block = tk.saved.blocks[static_cast<size_t>(handle - kSavedBlockBase)];

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,7 @@ TEST_F(PrintAtTest, PlacesTextByTheLinearLayoutAndStaysInsideMemory) {
     std::string printed;      // those characters
   };
   const std::vector<Case> cases = {
-      {"continues at column 1 of the next row", 4, 78, "ABCDE",
-       {{4, 78}, {4, 79}, {4, 80}, {5, 1}, {5, 2}}, "ABCDE"},
+      {"on to the next row", 4, 78, "ABCDE", {{4, 78}, {4, 79}, {4, 80}, {5, 1}, {5, 2}}, "ABCDE"},
       {"stops at the last cell of the screen", 25, 79, "XYZ", {{25, 79}, {25, 80}}, "XY"},
       {"an empty string prints nothing", 10, 10, "", {}, ""},
       {"a column past the line's end is the next row", 1, 81, "Q", {{2, 1}}, "Q"},
@@ -233,7 +233,8 @@ TEST_F(DrawBoxTest, TextAttrBlanksTheInsideAndZeroLeavesIt) {
       }
     }
     // The frame and the inside are all that changed.
-    for (const Cell& c : changedCells(before)) EXPECT_TRUE((Area{3, 10, 6, 15}.contains(c.row, c.col))) << c;
+    for (const Cell& c : changedCells(before))
+      EXPECT_TRUE((Area{3, 10, 6, 15}.contains(c.row, c.col))) << c;
   }
 }
 
@@ -269,8 +270,8 @@ TEST_F(DrawBoxTest, NarrowAndFlatBoxesDrawOnlyTheirOwnCells) {
 TEST_F(DrawBoxTest, RunsLongerThanTheScreenWidthAreLeftOut) {
   fill('.', 0x07);
   p.ScreenColumns = 20;
-  box(2, 5, 4, 30);   // inner width 24: the edges and the inside are left out
-  box(6, 5, 8, 26);   // inner width 20: drawn whole
+  box(2, 5, 4, 30);  // inner width 24: the edges and the inside are left out
+  box(6, 5, 8, 26);  // inner width 20: drawn whole
   EXPECT_EQ(picture({2, 5, 4, 30}),
             "┌........................┐\n"
             "│........................│\n"
@@ -313,10 +314,9 @@ TEST_F(DrawBoxTest, ShadowDarkensTheCellsItsPositionAndSizeDescribe) {
       {"right just fits", {5, 70, 8, 78}, 0, 2, 1, {{9, 72, 9, 80}, {6, 79, 9, 80}}},
       {"past the last row: left out", {20, 10, 25, 20}, 0, 2, 1, {}},
       {"below just fits", {20, 10, 24, 20}, 0, 2, 1, {{25, 12, 25, 22}, {21, 21, 25, 22}}},
-      {"the last row is the screen's, not memory's", {16, 10, 20, 20}, 0, 2, 1, {}, 8, 20},
-      {"on a shorter screen, just fits", {16, 10, 19, 20}, 0, 2, 1,
-       {{20, 12, 20, 22}, {17, 21, 20, 22}}, 8, 20},
-      {"the right edge is the screen's, not memory's", {5, 50, 8, 59}, 0, 2, 1, {}, 8, 25, 60},
+      {"20 rows: row 20 is the last", {16, 10, 20, 20}, 0, 2, 1, {}, 8, 20},
+      {"20 rows: fits", {16, 10, 19, 20}, 0, 2, 1, {{20, 12, 20, 22}, {17, 21, 20, 22}}, 8, 20},
+      {"60 columns: column 60 is the last", {5, 50, 8, 59}, 0, 2, 1, {}, 8, 25, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -360,7 +360,7 @@ TEST_F(ReadScreenTest, ReadsCellsAcrossTheLineEndInEachMode) {
     int16_t error;
   };
   const std::vector<Case> cases = {
-      {0, 3, "A\x1E" "B\x2F" "C\xF0", 0},
+      {0, 3, {'A', '\x1E', 'B', '\x2F', 'C', '\xF0'}, 0},
       {1, 3, "ABC", 0},
       {2, 3, "\x1E\x2F\xF0", 0},
       {1, 0, "", 0},
@@ -427,8 +427,7 @@ TEST_F(ReadScreenTest, CellAndAttrAreUnsignedAndZeroOffTheScreen) {
     EXPECT_EQ(ReadScreenAttr(tk, c.row, c.col), 0xCF) << c;
   }
   // Each of these would find a pattern cell, never 0, if read by the linear layout.
-  for (const Cell c : {Cell{0, 1}, Cell{26, 1}, Cell{1, 0}, Cell{1, 81}, Cell{2, 0},
-                       Cell{0, 81}}) {
+  for (const Cell c : {Cell{0, 1}, Cell{26, 1}, Cell{1, 0}, Cell{1, 81}, Cell{2, 0}, Cell{0, 81}}) {
     EXPECT_EQ(ReadScreenCell(tk, c.row, c.col), 0) << c;
     EXPECT_EQ(ReadScreenAttr(tk, c.row, c.col), 0) << c;
   }

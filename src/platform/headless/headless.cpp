@@ -157,6 +157,7 @@ std::string screenText(const Machine& m, int row, int col, int length) {
   char utf8[4];
   int offset = videoOffset(m.video, row - 1, col - 1);
   for (int i = 0; i < length && offset < static_cast<int>(m.video.mem.size()); ++i, offset += 2) {
+    if (offset < 0) continue;  // before the first cell: nothing to show
     const int n = appendUtf8(cp437ToUnicode(m.video.mem[static_cast<size_t>(offset)]), utf8);
     out.append(utf8, static_cast<size_t>(n));
   }
@@ -177,6 +178,7 @@ std::string screenAttrHex(const Machine& m, int row, int col, int length) {
   std::string out;
   int offset = videoOffset(m.video, row - 1, col - 1) + 1;
   for (int i = 0; i < length && offset < static_cast<int>(m.video.mem.size()); ++i, offset += 2) {
+    if (offset < 0) continue;
     const uint8_t a = m.video.mem[static_cast<size_t>(offset)];
     out += kHex[a >> 4];
     out += kHex[a & 15];

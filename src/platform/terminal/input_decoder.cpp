@@ -821,9 +821,8 @@ void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& 
   if (deadline < 0 || nowMs < deadline) return;
   std::string buf = std::move(state.pending);
   state.pending.clear();
-  run(state, buf, true, out);
+  run(state, buf, true, out);  // settling, every byte is used (an over-long head is dropped)
   state.pending.clear();
-  state.overlong = false;
 }
 
 int64_t decoderDeadline(const DecoderState& state) {

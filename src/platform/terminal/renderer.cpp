@@ -133,7 +133,9 @@ struct Chunk {
   int len = 0;
 };
 
-void put(Chunk& c, char ch) { c.data[static_cast<size_t>(c.len++)] = ch; }
+void put(Chunk& c, char ch) {
+  c.data[static_cast<size_t>(c.len++)] = ch;
+}
 
 void put(Chunk& c, const char* text) {
   while (*text != '\0') put(c, *text++);
@@ -246,7 +248,9 @@ struct Paint {
   std::vector<uint8_t> changed;
 };
 
-void append(Paint& p, const Chunk& c) { p.out.append(c.data.data(), static_cast<size_t>(c.len)); }
+void append(Paint& p, const Chunk& c) {
+  p.out.append(c.data.data(), static_cast<size_t>(c.len));
+}
 
 void setPen(Paint& p, const Look& look) {
   if (penFits(p.pen, look)) return;
@@ -351,8 +355,8 @@ int eraseRun(Paint& p, int row, int col) {
   // An erase leaves the cursor where it is: good when the cursor is to end up there (the
   // key that rubs out a character), a move more when something follows on the row.
   const int follow = nextChanged(p, lastChanged + 1);
-  const bool cursorStaysHere = follow == p.cols && row == p.lastRow && p.cursorRow == row &&
-                               p.cursorCol == col;
+  const bool cursorStaysHere =
+      follow == p.cols && row == p.lastRow && p.cursorRow == row && p.cursorCol == col;
   const int spaces = count + (cursorStaysHere ? moveCost(row, col) : 0);
   if (end == p.cols && spaces > 3) {
     setPen(p, penLookFor(p, col));  // an erase fills with the pen's background
@@ -398,8 +402,8 @@ void paintRow(Paint& p, int row) {
 bool loadRow(Paint& p, const Frame& next, const Frame* last, const Look& cleared, int row) {
   const size_t width = static_cast<size_t>(p.cols) * 2;
   const uint8_t* now = next.cells.data() + static_cast<size_t>(row) * width;
-  const uint8_t* was = last != nullptr ? last->cells.data() + static_cast<size_t>(row) * width
-                                       : nullptr;
+  const uint8_t* was =
+      last != nullptr ? last->cells.data() + static_cast<size_t>(row) * width : nullptr;
   if (was != nullptr && std::memcmp(now, was, width) == 0) return false;
   const bool mono = p.options.monochrome;
   bool any = false;
@@ -457,7 +461,9 @@ Look clearScreen(Paint& p, const Frame& next) {
   return cleared;
 }
 
-int clampTo(int value, int size) { return value < 0 ? 0 : (value >= size ? size - 1 : value); }
+int clampTo(int value, int size) {
+  return value < 0 ? 0 : (value >= size ? size - 1 : value);
+}
 
 void placeCursor(Paint& p, RendererState& state, const Frame& next, bool shown) {
   if (!next.cursorVisible) return;

@@ -611,7 +611,8 @@ TEST(InputDecoderGarbage, UnknownSequencesAreDroppedWhole) {
 }
 
 TEST(InputDecoderGarbage, OverlongSequencesAreSkippedAndPendingStaysBounded) {
-  const std::string longCsi = "\033[1;" + std::string(1000, '5') + "A";
+  // Cut short to its head and tail, this one would read as CSI 1 ; ... ; 5 A: Up.
+  const std::string longCsi = "\033[1" + std::string(1000, ';') + "5A";
   const std::string longOsc = "\033]" + std::string(1000, 'x') + "\033\\";
   for (const std::string& seq : {longCsi, longOsc}) {
     const std::string input = seq + "q";
@@ -631,7 +632,7 @@ TEST(InputDecoderGarbage, OverlongSequencesAreSkippedAndPendingStaysBounded) {
 TEST(InputDecoderGarbage, OverlongSequenceCutOffByTheTimeOutTypesNothing) {
   DecoderState st;
   std::vector<InputEvent> out;
-  decodeBytes(st, "\033[" + std::string(600, '1'), kT0, out);
+  decodeBytes(st, "\033P" + std::string(600, 'x'), kT0, out);  // a string, never ended
   decodeTimeout(st, kT0 + kEscTimeoutMs, out);
   decodeBytes(st, "q", kT0 + 100, out);
   EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1071}));

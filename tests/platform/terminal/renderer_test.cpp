@@ -48,7 +48,8 @@ Frame entryScreen(int fieldRow, int fieldCol) {
   for (int col = 0; col < 80; ++col) setCell(f, 0, col, ' ', 0x70);
   putText(f, 0, 1, "Contest log  12:00", 0x70);
   putText(f, 3, 1, "14025.0 CW DL1ABC 599 14", 0x1E);
-  for (int col = fieldCol; col < fieldCol + 10 && col < 80; ++col) setCell(f, fieldRow, col, ' ', 0x4F);
+  for (int col = fieldCol; col < fieldCol + 10 && col < 80; ++col)
+    setCell(f, fieldRow, col, ' ', 0x4F);
   f.cursorRow = fieldRow;
   f.cursorCol = fieldCol;
   f.cursorVisible = true;
@@ -60,7 +61,9 @@ std::vector<std::string> sgrParams(const std::string& bytes) {
   std::vector<std::string> out;
   for (size_t i = 0; (i = bytes.find("\x1b[", i)) != std::string::npos; i += 2) {
     size_t end = i + 2;
-    while (end < bytes.size() && (isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
+    while (end < bytes.size() &&
+           (isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+      ++end;
     if (end < bytes.size() && bytes[end] == 'm') out.push_back(bytes.substr(i + 2, end - i - 2));
   }
   return out;
@@ -175,7 +178,8 @@ TEST(RendererBytes, SgrCarriesOnlyTheChange) {
     setCell(frame, 5, 5, 'A', k.from);
     renderFrame(state, frame, k.options);
     setCell(frame, 5, 5, 'A', k.to);
-    EXPECT_EQ(renderFrame(state, frame, k.options), std::string("\x1b[6;6H\x1b[") + k.params + "mA");
+    EXPECT_EQ(renderFrame(state, frame, k.options),
+              std::string("\x1b[6;6H\x1b[") + k.params + "mA");
   }
 }
 
@@ -212,12 +216,28 @@ TEST(RendererBytes, BlankRunsAreErasedWhenShorter) {
     SCOPED_TRACE(k.name);
     RendererState state;
     Frame frame = blankFrame(0x17);
-    for (int col = 0; col < 80; ++col) setCell(frame, 3, col, static_cast<uint8_t>('a' + col % 26), 0x17);
+    for (int col = 0; col < 80; ++col)
+      setCell(frame, 3, col, static_cast<uint8_t>('a' + col % 26), 0x17);
     renderFrame(state, frame, kColour);
     for (int col = k.from; col < k.to; ++col) setCell(frame, 3, col, ' ', k.attr);
     putText(frame, 3, k.to, k.after, 0x4F);
     EXPECT_EQ(renderFrame(state, frame, kColour), k.bytes);
   }
+}
+
+// Terminals differ in whether an erase takes on reverse video or underline, so a monochrome
+// screen writes such blanks out and erases only plain ones.
+TEST(RendererBytes, MonochromeErasesOnlyPlainBlanks) {
+  RendererState state;
+  Frame frame = blankFrame(0x07);
+  for (int col = 0; col < 80; ++col) setCell(frame, 3, col, 'a', 0x07);
+  renderFrame(state, frame, kMono);
+  for (int col = 10; col < 30; ++col) setCell(frame, 3, col, ' ', 0x70);
+  for (int col = 30; col < 50; ++col) setCell(frame, 3, col, ' ', 0x07);
+  for (int col = 50; col < 80; ++col) setCell(frame, 3, col, ' ', 0x01);
+  EXPECT_EQ(renderFrame(state, frame, kMono), "\x1b[4;11H\x1b[7m" + std::string(20, ' ') +
+                                                  "\x1b[0m\x1b[20X\x1b[4;51H\x1b[4m" +
+                                                  std::string(30, ' '));
 }
 
 // Unchanged cells between two changes are rewritten when that is shorter than a move.
@@ -272,12 +292,13 @@ struct CursorStep {
 
 // Visibility and shape go out when they change, and a hidden cursor is not moved.
 TEST(RendererBytes, CursorStateOnlyWhenChanged) {
-  constexpr std::array<CursorStep, 6> kSteps = {{{10, true, CursorStyle::Underline, ""},
-                                                 {10, true, CursorStyle::Block, "\x1b[2 q"},
-                                                 {10, false, CursorStyle::Block, "\x1b[?25l"},
-                                                 {30, false, CursorStyle::Underline, ""},
-                                                 {10, true, CursorStyle::Block, "\x1b[?25h"},
-                                                 {12, true, CursorStyle::Underline, "\x1b[4 q\x1b[6;13H"}}};
+  constexpr std::array<CursorStep, 6> kSteps = {
+      {{10, true, CursorStyle::Underline, ""},
+       {10, true, CursorStyle::Block, "\x1b[2 q"},
+       {10, false, CursorStyle::Block, "\x1b[?25l"},
+       {30, false, CursorStyle::Underline, ""},
+       {10, true, CursorStyle::Block, "\x1b[?25h"},
+       {12, true, CursorStyle::Underline, "\x1b[4 q\x1b[6;13H"}}};
   RendererState state;
   Frame frame = entryScreen(5, 10);
   renderFrame(state, frame, kColour);
@@ -299,11 +320,15 @@ struct RepaintCase {
 
 TEST(RendererBytes, RepaintWhenTheTerminalIsUnknownOrDifferent) {
   constexpr std::array<RepaintCase, 6> kCases = {{
-      {"invalidated", [](RendererState& s, Frame&, RenderOptions&) { rendererInvalidate(s); }, true},
-      {"resized", [](RendererState&, Frame& f, RenderOptions&) { f = blankFrame(0x17, 30, 100); }, true},
-      {"to_monochrome", [](RendererState&, Frame&, RenderOptions& o) { o.monochrome = true; }, true},
+      {"invalidated", [](RendererState& s, Frame&, RenderOptions&) { rendererInvalidate(s); },
+       true},
+      {"resized", [](RendererState&, Frame& f, RenderOptions&) { f = blankFrame(0x17, 30, 100); },
+       true},
+      {"to_monochrome", [](RendererState&, Frame&, RenderOptions& o) { o.monochrome = true; },
+       true},
       {"to_truecolor", [](RendererState&, Frame&, RenderOptions& o) { o.truecolor = true; }, true},
-      {"sync_learned", [](RendererState&, Frame&, RenderOptions& o) { o.syncOutput = true; }, false},
+      {"sync_learned", [](RendererState&, Frame&, RenderOptions& o) { o.syncOutput = true; },
+       false},
       {"nothing", [](RendererState&, Frame&, RenderOptions&) {}, false},
   }};
   for (const RepaintCase& k : kCases) {
@@ -329,34 +354,51 @@ TEST(RendererBytes, MalformedFrameIsRefusedAndChangesNothing) {
   EXPECT_EQ(renderFrame(state, frame, kColour), "\x1b[6;12H");
 }
 
+// The end of the CSI sequence at `at` (ESC [ parameters final), or npos when it is not one.
+size_t csiEnd(const std::string& bytes, size_t at) {
+  if (at + 1 >= bytes.size() || bytes[at + 1] != '[') return std::string::npos;
+  size_t i = at + 2;
+  while (i < bytes.size() &&
+         std::string_view("0123456789;? ").find(bytes[i]) != std::string::npos) {
+    ++i;
+  }
+  if (i >= bytes.size() || bytes[i] < '@' || bytes[i] > '~') return std::string::npos;
+  return i + 1;
+}
+
+// The end of the UTF-8 character at `at` and its code point, or npos when it is malformed.
+size_t utf8End(const std::string& bytes, size_t at, uint32_t& cp) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 0;
+  if (length == 0 || at + length > bytes.size()) return std::string::npos;
+  cp = length == 1 ? lead : lead & (0x7Fu >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(bytes[at + k]);
+    if ((c & 0xC0) != 0x80) return std::string::npos;
+    cp = cp << 6 | (c & 0x3Fu);
+  }
+  return at + length;
+}
+
 // What may reach the terminal: our CSI sequences and UTF-8 text with no control in it.
 std::string firstForeignControl(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0x1B) {
-      size_t j = i + 1;
-      if (j >= bytes.size() || bytes[j] != '[') return "ESC not starting a CSI at " + std::to_string(i);
-      ++j;
-      while (j < bytes.size() && std::string_view("0123456789;? ").find(bytes[j]) != std::string_view::npos) ++j;
-      if (j >= bytes.size() || bytes[j] < '@' || bytes[j] > '~') return "unfinished CSI at " + std::to_string(i);
-      i = j + 1;
+    const size_t end = bytes[i] == '\x1b' ? csiEnd(bytes, i) : std::string::npos;
+    if (end != std::string::npos) {
+      i = end;
       continue;
     }
-    if (b < 0x20 || b == 0x7F) return "control byte " + std::to_string(b) + " at " + std::to_string(i);
-    if (b < 0x80) {
-      ++i;
-      continue;
+    uint32_t cp = 0;
+    const size_t next = utf8End(bytes, i, cp);
+    if (next == std::string::npos) return "bad UTF-8 at " + std::to_string(i);
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+      return "control " + std::to_string(cp) + " at " + std::to_string(i);
     }
-    const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > bytes.size()) return "bad UTF-8 at " + std::to_string(i);
-    uint32_t cp = b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto c = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) return "bad UTF-8 at " + std::to_string(i);
-      cp = cp << 6 | (c & 0x3F);
-    }
-    if (cp >= 0x80 && cp < 0xA0) return "C1 control at " + std::to_string(i);
-    i += static_cast<size_t>(length);
+    i = next;
   }
   return {};
 }

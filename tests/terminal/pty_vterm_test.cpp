@@ -1,0 +1,209 @@
+// The built binary in a pseudo-terminal whose output goes to libvterm: the screen it draws,
+// and the keys of a kitty-protocol terminal (this test answers the protocol query the way
+// such a terminal does, and then types in its forms).
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "temp_dir.h"
+
+#ifdef SSLOG_HAVE_VTERM
+#include <vterm.h>
+#endif
+
+namespace sslog {
+namespace {
+
+#ifdef SSLOG_HAVE_VTERM
+
+class PtyTerminal {
+ public:
+  PtyTerminal(const std::string& dir, const char* arg, bool kitty) : kitty_(kitty) {
+    vt_ = vterm_new(25, 80);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, &PtyTerminal::onOutput, this);
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::unsetenv("NO_COLOR");
+      ::unsetenv("COLORTERM");
+      ::execl(SSLOG_BINARY, SSLOG_BINARY, arg, static_cast<char*>(nullptr));  // arg may be null
+      ::_exit(127);
+    }
+  }
+  ~PtyTerminal() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    vterm_free(vt_);
+  }
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+  void type(const std::string& bytes) { writeAll(bytes); }
+
+  // Reads what the program writes, until the screen shows `text` or the time is up.
+  bool waitFor(const std::string& text, int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (contents().find(text) != std::string::npos) return true;
+      pump(20);
+    }
+    return contents().find(text) != std::string::npos;
+  }
+
+  // Waits for the program to end; its exit status, or -1.
+  int waitExit(int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      pump(20);
+    }
+    return -1;
+  }
+
+  std::string row(int r) {  // 1-based, as UTF-8
+    std::string out;
+    for (int c = 0; c < 80; ++c) out += cellText(r, c + 1);
+    return out;
+  }
+  std::string contents() {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += row(r) + "\n";
+    return all;
+  }
+  std::string cellText(int r, int c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    const uint32_t cp = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+    std::string out;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+  }
+  // The 16-colour palette indices of a cell's foreground and background.
+  std::pair<int, int> colours(int r, int c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    const int fg = VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -1;
+    const int bg = VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
+    return {fg, bg};
+  }
+
+ private:
+  static void onOutput(const char* s, size_t len, void* user) {
+    static_cast<PtyTerminal*>(user)->writeAll(std::string(s, len));
+  }
+  void writeAll(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+  void pump(int timeoutMs) {
+    struct pollfd fd = {master_, POLLIN, 0};
+    if (::poll(&fd, 1, timeoutMs) <= 0) return;
+    char buf[8192];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return;
+    std::string chunk(buf, static_cast<size_t>(n));
+    // A kitty-protocol terminal answers the flags query before the DA1 that follows it.
+    if (kitty_ && chunk.find("\x1b[?u") != std::string::npos) writeAll("\x1b[?31u");
+    vterm_input_write(vt_, chunk.data(), chunk.size());
+  }
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool kitty_ = false;
+};
+
+TEST(BinaryInVterm, DemonstrationScreenInGlyphsAndColours) {
+  test::TempDir dir;
+  PtyTerminal term(dir.path(), nullptr, false);
+  ASSERT_TRUE(term.started());
+  ASSERT_TRUE(term.waitFor("Type into the field")) << term.contents();
+  EXPECT_EQ(term.cellText(8, 15), "╔");
+  EXPECT_EQ(term.cellText(8, 65), "╗");
+  EXPECT_EQ(term.cellText(16, 15), "╚");
+  // Black on cyan inside the box (PC 0 on 3 is ANSI 0 on 6), the frame red on cyan
+  // (PC 4 is ANSI 1), the title bright white on blue (PC 15 on 1: ANSI 15 on 4).
+  EXPECT_EQ(term.colours(10, 18), std::make_pair(0, 6));
+  EXPECT_EQ(term.colours(8, 15), std::make_pair(1, 6));
+  EXPECT_EQ(term.colours(1, 2), std::make_pair(15, 4));
+  term.type("73");
+  ASSERT_TRUE(term.waitFor("Field :     73")) << term.contents();
+  term.type("\x1b");
+  EXPECT_EQ(term.waitExit(), 0);
+}
+
+TEST(BinaryInVterm, KittyProtocolKeysArriveWithExactShiftSides) {
+  test::TempDir dir;
+  PtyTerminal term(dir.path(), "--keys", true);
+  ASSERT_TRUE(term.started());
+  ASSERT_TRUE(term.waitFor("input protocol: kitty")) << term.contents();
+  struct Case { const char* bytes; const char* line; };
+  const Case cases[] = {
+      {"\x1b[P", "#1    scan  59  char   0  flags 00000000"},                // F1
+      {"\x1b[21~", "#2    scan  68  char   0  flags 00000000"},              // F10
+      {"\x1b[57441u\x1b[13;2u\x1b[57441;1:3u",                                 // left Shift+Enter
+       "#3    scan  28  char  13  flags 00000010  LShift"},
+      {"\x1b[57447u\x1b[13;2u\x1b[57447;1:3u",                                 // right Shift+Enter
+       "#4    scan  28  char  13  flags 00000001  RShift"},
+      {"\x1b[57404;129u", "#5    scan  76  char  53  flags 00100000  Num"},  // keypad 5, Num Lock
+      {"\x1b[57404u", "#6    scan  76  char   0  flags 00000000"},           // keypad 5 without
+      {"\x1b[97;65u", "#7    scan  30  char  65  flags 01000000  Caps"},     // a, Caps Lock on
+      {"\x1b[49;3u", "#8    scan 120  char   0  flags 00001000  Alt"},       // Alt+1
+      {"\x1b[1;5D", "#9    scan 115  char   0  flags 00000100  Ctrl"},       // Ctrl+Left
+  };
+  for (const Case& c : cases) {
+    term.type(c.bytes);
+    EXPECT_TRUE(term.waitFor(c.line, 3000)) << c.line << "\n" << term.contents();
+  }
+  term.type("\x1b[27u\x1b[27u");  // ESC twice
+  EXPECT_EQ(term.waitExit(), 0);
+}
+
+#else
+
+TEST(BinaryInVterm, NeedsLibvterm) {
+  GTEST_SKIP() << "libvterm-dev is not installed: the binary cannot be run under libvterm";
+}
+
+#endif
+
+}  // namespace
+}  // namespace sslog
