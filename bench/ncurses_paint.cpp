@@ -5,8 +5,7 @@
 //   TERM=xterm-256color ncurses_paint screen.txt [ncurses-output.bin]
 //
 // ncurses writes into a file (newterm), never to the terminal; the figures go to stdout.
-// The glyphs need the wide-character library (ncursesw). Its calls are weak here, so that
-// the program still links against the narrow library, and then says so instead of painting.
+// The glyphs need the wide-character library (ncursesw), which bench/CMakeLists.txt asks for.
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
@@ -21,9 +20,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#pragma weak setcchar
-#pragma weak wadd_wch
 
 namespace {
 
@@ -136,10 +132,6 @@ void measure(Screen& s, FILE* out) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: ncurses_paint SCREEN-FILE [OUTPUT-FILE]\n");
-    return 2;
-  }
-  if (setcchar == nullptr || wadd_wch == nullptr) {
-    std::fprintf(stderr, "ncurses_paint: linked against narrow ncurses; it needs ncursesw\n");
     return 2;
   }
   Screen screen;

@@ -250,14 +250,14 @@ uint8_t shiftByte(const DecoderState& st, unsigned mods, unsigned ownGroup, bool
   const bool alt = ownGroup == kModAlt ? st.leftAlt || st.rightAlt : (mods & kModAlt) != 0;
   unsigned f = 0;
   if (shift) {
-    if (st.rightShift) f |= kShiftRight;
+    if (st.rightShift) f |= kFlagRightShift;
     // A Shift the terminal never named a side for is the left one.
-    if (st.leftShift || !st.rightShift) f |= kShiftLeft;
+    if (st.leftShift || !st.rightShift) f |= kFlagLeftShift;
   }
-  if (ctrl) f |= kShiftCtrl;
-  if (alt) f |= kShiftAlt;
-  if (locks && (mods & kModCapsLock) != 0) f |= kShiftCaps;
-  if (locks && (mods & kModNumLock) != 0) f |= kShiftNum;
+  if (ctrl) f |= kFlagCtrl;
+  if (alt) f |= kFlagAlt;
+  if (locks && (mods & kModCapsLock) != 0) f |= kFlagCapsLock;
+  if (locks && (mods & kModNumLock) != 0) f |= kFlagNumLock;
   return static_cast<uint8_t>(f);
 }
 
@@ -643,9 +643,9 @@ void sgrMouse(DecoderState& st, const CsiSeq& c, std::vector<InputEvent>& out) {
   e.mouseCol = x;
   e.mouseButtons = st.mouseButtons;
   unsigned flags = 0;
-  if ((b & 4) != 0) flags |= kShiftLeft;
-  if ((b & 8) != 0) flags |= kShiftAlt;
-  if ((b & 16) != 0) flags |= kShiftCtrl;
+  if ((b & 4) != 0) flags |= kFlagLeftShift;
+  if ((b & 8) != 0) flags |= kFlagAlt;
+  if ((b & 16) != 0) flags |= kFlagCtrl;
   e.shiftFlags = static_cast<uint8_t>(flags);
   out.push_back(e);
 }

@@ -7,19 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace sslog {
+#include "platform/keyboard.h"
 
-// BIOS shift-flag bits, as the keyboard's shift byte holds them.
-enum ShiftBits : uint8_t {
-  kShiftRight = 0x01,
-  kShiftLeft = 0x02,
-  kShiftCtrl = 0x04,
-  kShiftAlt = 0x08,
-  kShiftScroll = 0x10,
-  kShiftNum = 0x20,
-  kShiftCaps = 0x40,
-  kShiftInsert = 0x80,
-};
+namespace sslog {
 
 enum class InputKind : uint8_t {
   Key,       // a key that gives a BIOS key word (press or repeat; release when `release`)

@@ -31,7 +31,8 @@ struct RendererState {
   Frame last;          // what the terminal shows now
   // What the terminal's own cursor and pen are known to be after the last write.
   int termRow = -1, termCol = -1;
-  int pen = -1;  // attribute of the current SGR state, -1 unknown
+  int pen = -1;  // the current SGR state: the attribute (in monochrome, the renderer's own
+                 // bold/underline/reverse/blink bits), -1 unknown
   bool termCursorVisible = false;
   int termCursorStyle = -1;  // CursorStyle as an int, -1 unknown
   // The colour mode the terminal's contents were drawn in: a change of it repaints all.

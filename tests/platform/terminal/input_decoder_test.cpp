@@ -91,8 +91,8 @@ void expectKeys(const std::vector<KeyCase>& cases, const std::string& prefix = "
   }
 }
 
-constexpr uint8_t L = kShiftLeft, R = kShiftRight, C = kShiftCtrl, A = kShiftAlt;
-constexpr uint8_t kCaps = kShiftCaps, kNum = kShiftNum;
+constexpr uint8_t L = kFlagLeftShift, R = kFlagRightShift, C = kFlagCtrl, A = kFlagAlt;
+constexpr uint8_t kCaps = kFlagCapsLock, kNum = kFlagNumLock;
 
 // ---------------------------------------------------------------------------------------------
 // kitty keyboard protocol
