@@ -1,4 +1,5 @@
-// The terminal is given back as it was on every end: ESC in the program, SIGTERM, SIGHUP.
+// The terminal is given back as it was on every end: ESC in the program, SIGTERM, SIGHUP,
+// and a crash.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -74,7 +75,11 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
 INSTANTIATE_TEST_SUITE_P(Ends, Restore,
                          ::testing::Values(EndCase{"Escape", 0, "0"},
                                            EndCase{"Sigterm", SIGTERM, "143"},
-                                           EndCase{"Sighup", SIGHUP, "129"}),
+                                           EndCase{"Sighup", SIGHUP, "129"},
+                                           // A crash restores with write() alone and dies
+                                           // of its own signal.
+                                           EndCase{"Sigsegv", SIGSEGV, "139"},
+                                           EndCase{"Sigabrt", SIGABRT, "134"}),
                          [](const ::testing::TestParamInfo<EndCase>& param) {
                            return std::string(param.param.name);
                          });

@@ -76,13 +76,11 @@ int64_t TerminalBackend::systemUtcMs() {
 void TerminalBackend::checkSize() {
   int cols = 80, rows = 25;
   if (!ttySize(tty_, cols, rows)) return;
-  const bool wasSmall = tooSmall_;
   termCols_ = cols;
   termRows_ = rows;
   tooSmall_ = cols < 80 || rows < 25;
   rendererInvalidate(renderer_);
   if (tooSmall_) showTooSmall();
-  (void)wasSmall;
 }
 
 void TerminalBackend::showTooSmall() {
@@ -186,22 +184,28 @@ void TerminalBackend::onReply(const InputEvent& e) {
   }
 }
 
+void frameFromMachine(const Machine& m, Frame& frame) {
+  const Video& v = m.video;
+  frame.rows = v.rows;
+  frame.cols = v.cols;
+  frame.cells = v.mem;
+  const Mouse& mouse = m.mouse;
+  if (mouse.cursorShown && mouse.row >= 1 && mouse.row <= v.rows && mouse.col >= 1 &&
+      mouse.col <= v.cols) {
+    // As a PC mouse driver shows its pointer in text mode; blink and brightness stay.
+    const auto at = static_cast<size_t>(videoOffset(v, mouse.row - 1, mouse.col - 1) + 1);
+    const uint8_t a = frame.cells[at];
+    frame.cells[at] = static_cast<uint8_t>((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
+  }
+  frame.cursorRow = v.cursorRow;
+  frame.cursorCol = v.cursorCol;
+  frame.cursorVisible = videoCursorVisible(v);
+  frame.cursorStyle = videoCursorIsBlock(v) ? CursorStyle::Block : CursorStyle::Underline;
+}
+
 void TerminalBackend::present(Machine& m) {
   if (tooSmall_ || !tty_.active) return;
-  const Video& v = m.video;
-  frame_.rows = v.rows;
-  frame_.cols = v.cols;
-  frame_.cells = v.mem;
-  if (m.mouse.cursorShown && m.mouse.row >= 1 && m.mouse.row <= v.rows && m.mouse.col >= 1 &&
-      m.mouse.col <= v.cols) {
-    // The pointer cell with foreground and background swapped, as a PC mouse driver shows it.
-    uint8_t& a = frame_.cells[static_cast<size_t>(videoOffset(v, m.mouse.row - 1, m.mouse.col - 1) + 1)];
-    a = static_cast<uint8_t>((a & 0x88) | ((a & 0x07) << 4) | ((a >> 4) & 0x07));
-  }
-  frame_.cursorRow = v.cursorRow;
-  frame_.cursorCol = v.cursorCol;
-  frame_.cursorVisible = videoCursorVisible(v);
-  frame_.cursorStyle = videoCursorIsBlock(v) ? CursorStyle::Block : CursorStyle::Underline;
+  frameFromMachine(m, frame_);
   const std::string bytes = renderFrame(renderer_, frame_, options_);
   if (!bytes.empty()) ttyWrite(tty_, bytes);
 }

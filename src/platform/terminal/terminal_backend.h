@@ -14,6 +14,11 @@ namespace sslog {
 
 enum class KeyProtocol { Unknown, Kitty, ModifyOtherKeys };
 
+// The frame the terminal should show for the machine now: its cells, the mouse pointer's
+// cell with foreground and background swapped while the pointer is shown, and the cursor
+// as the card's shape registers make it.
+void frameFromMachine(const Machine& m, Frame& frame);
+
 class TerminalBackend final : public Backend {
  public:
   // Takes the terminal; false with the reason when it cannot.
