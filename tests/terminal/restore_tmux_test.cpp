@@ -86,3 +86,38 @@ INSTANTIATE_TEST_SUITE_P(Ends, Restore,
 
 }  // namespace
 }  // namespace sslog
+
+namespace sslog {
+namespace {
+
+// Stopped (SIGTSTP) the logger gives the terminal back; continued it takes it again,
+// repaints everything and asks for the key protocol anew.
+TEST(SuspendInTmux, StopGivesTheTerminalBackAndContinueRepaints) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the suspend test cannot run";
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), "bash --norc --noprofile");
+  tmux.send(test::shellQuote(std::string(SSLOG_BINARY) + " --keys") + " Enter");
+  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  const std::string shell = tmux.format("#{pane_pid}");
+  std::string pid = test::shellOutput("pgrep -P " + shell + " sslog");
+  while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(::kill(std::stoi(pid), SIGTSTP), 0);
+  ASSERT_TRUE(tmux.waitFor("Stopped")) << tmux.screen();
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+  tmux.send("fg Enter");
+  ASSERT_TRUE(tmux.waitFor("sslog key check")) << tmux.screen();
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  tmux.send("S-Enter");
+  EXPECT_TRUE(tmux.waitFor("#1    scan  28  char  13  flags 00000010  LShift")) << tmux.screen();
+  tmux.send("Escape");
+  ASSERT_TRUE(tmux.waitFor("#2    scan   1  char  27")) << tmux.screen();
+  tmux.send("Escape");
+  EXPECT_TRUE(test::TmuxSession::waitUntil(
+      [&] { return test::shellOutput("pgrep -P " + shell + " sslog").empty(); }, 5000));
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+}
+
+}  // namespace
+}  // namespace sslog

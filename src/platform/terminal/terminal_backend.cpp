@@ -103,6 +103,8 @@ void TerminalBackend::handleSignals(Machine& m) {
   }
   if (bits & kSigStop) {
     ttySuspend(tty_);
+    // The restore before the stop switched the key protocol off: ask again.
+    protocol_ = KeyProtocol::Unknown;
     ttyWrite(tty_, kQueries);
     checkSize();
   }
