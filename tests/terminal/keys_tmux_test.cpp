@@ -51,7 +51,9 @@ int flagsOnScreen(const std::string& screen, const std::string& prefix) {
 TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
   if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal key test cannot run";
   test::TempDir dir;
-  test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY) + " --keys");
+  // The shell around the logger writes its exit code where the test can read it.
+  test::TmuxSession tmux(dir.path(), "sh -c '" + std::string(SSLOG_BINARY) +
+                                         " --keys; echo $? > code; exec sleep 60'");
   // modifyOtherKeys is asked for once the terminal answered the start-up queries; keys
   // sent before that would arrive in their plain forms.
   ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
@@ -69,8 +71,8 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
   tmux.send("Escape");
   ASSERT_TRUE(tmux.waitFor(expectedLine(++count, 1, 27))) << tmux.screen();
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return tmux.format("#{pane_dead}") == "1"; }, 5000));
-  EXPECT_EQ(tmux.format("#{pane_dead_status}"), "0");
+  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+      << "exit code: " << test::readFile(dir.path() + "/code") << "\n" << tmux.screen();
 }
 
 }  // namespace

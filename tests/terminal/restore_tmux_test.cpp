@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "temp_dir.h"
@@ -14,12 +12,6 @@
 namespace sslog {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A shell in the pane notes the terminal settings, runs the logger, notes its exit code
 // and the settings again; the shell stays so that the pane can be inspected.
@@ -30,7 +22,7 @@ std::string wrapper() {
 
 // The logger's process id: the pane shell's only child.
 std::string loggerPid(const std::string& dir) {
-  const std::string shell = readFile(dir + "/shell.pid");
+  const std::string shell = test::readFile(dir + "/shell.pid");
   std::string pid = test::shellOutput("pgrep -P " + shell.substr(0, shell.find('\n')) + " sslog");
   while (!pid.empty() && pid.back() == '\n') pid.pop_back();
   return pid;
@@ -62,10 +54,10 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
     ASSERT_EQ(::kill(std::stoi(pid), c.signal), 0);
   }
   ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
-  EXPECT_EQ(readFile(dir.path() + "/code"), std::string(c.exitCode) + "\n");
-  const std::string before = readFile(dir.path() + "/before");
+  EXPECT_EQ(test::readFile(dir.path() + "/code"), std::string(c.exitCode) + "\n");
+  const std::string before = test::readFile(dir.path() + "/before");
   EXPECT_FALSE(before.empty());
-  EXPECT_EQ(readFile(dir.path() + "/after"), before);
+  EXPECT_EQ(test::readFile(dir.path() + "/after"), before);
   EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
   // Mouse reporting and bracketed paste are off again.

@@ -24,6 +24,18 @@ inline std::string shellOutput(const std::string& command, int* status = nullptr
   return out;
 }
 
+// The whole of a small file, or "" when it is not there (yet).
+inline std::string readFile(const std::string& path) {
+  std::string out;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
 inline bool haveTmux() {
   int status = -1;
   shellOutput("command -v tmux >/dev/null 2>&1", &status);
@@ -59,7 +71,7 @@ class TmuxSession {
 
   std::string screen() const { return shellOutput(tmux() + " capture-pane -p -t t"); }
 
-  // A pane format value, e.g. "#{alternate_on}", "#{pane_dead}", "#{pane_pid}".
+  // A pane format value, e.g. "#{alternate_on}", "#{cursor_flag}", "#{pane_pid}".
   std::string format(const std::string& fmt) const {
     std::string v = shellOutput(tmux() + " display-message -p -t t " + shellQuote(fmt));
     while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
