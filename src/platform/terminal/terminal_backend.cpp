@@ -21,6 +21,9 @@ namespace {
 // terminal that ignored the kitty query is known as such.
 constexpr char kQueries[] = "\x1b[>31u\x1b[?u\x1b[?2026$p\x1b[c";
 
+// Keys kept while the BIOS buffer is full or the window too small (a long paste fits).
+constexpr size_t kMaxHeldKeys = 4096;
+
 // xterm's modifyOtherKeys level 2: Shift+Enter and friends arrive as CSI sequences.
 constexpr char kModifyOtherKeys[] = "\x1b[>4;2m";
 
@@ -154,7 +157,7 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
   switch (e.kind) {
     case InputKind::Key:
       if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.empty()) {
-        if (!e.release && held_.size() < 256) held_.push_back(e);
+        if (!e.release && held_.size() < kMaxHeldKeys) held_.push_back(e);
       } else {
         deliverKey(m, e);
       }
