@@ -75,5 +75,19 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
       << "exit code: " << test::readFile(dir.path() + "/code") << "\n" << tmux.screen();
 }
 
+// Typing far ahead of the program (a paste) fills the 16-key buffer; the rest waits in
+// the backend and arrives in order, none lost.
+TEST(KeysInTmux, TypeAheadBeyondTheBufferArrivesWhole) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the type-ahead test cannot run";
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY) + " --keys");
+  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz";
+  tmux.send("-l " + text);
+  // The last key is the 62nd, a 'z' (scan 44, char 122); the one before it a 'y'.
+  ASSERT_TRUE(tmux.waitFor(expectedLine(62, 44, 122))) << tmux.screen();
+  EXPECT_NE(tmux.screen().find(expectedLine(61, 21, 121)), std::string::npos) << tmux.screen();
+}
+
 }  // namespace
 }  // namespace sslog
