@@ -42,7 +42,10 @@ size_t bytesForKey(uint16_t key) {
   const RenderOptions options;
   Frame before;
   std::string bytes;
-  backend.call([&](Machine& mm) { before = frameOf(mm); renderFrame(state, before, options); });
+  backend.call([&](Machine& mm) {
+    before = frameOf(mm);
+    renderFrame(state, before, options);
+  });
   backend.key(key);
   backend.call([&](Machine& mm) { bytes = renderFrame(state, frameOf(mm), options); });
   backend.key(keyWord(28, 13));

@@ -6,14 +6,14 @@
 namespace sslog {
 
 struct DateTime {
-  int year = 1980;   // full year
-  int month = 1;     // 1..12
-  int day = 1;       // 1..31
+  int year = 1980;  // full year
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;
   int hundredths = 0;
-  int weekday = 0;   // 0 = Sunday
+  int weekday = 0;  // 0 = Sunday
 };
 
 struct ProgramClock {

@@ -98,7 +98,8 @@ FileResult fileReadRecord(const std::string& name, int64_t index, int size, char
 FileResult fileWriteRecord(const std::string& name, int64_t index, const char* data, int size) {
   Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
   if (fd.fd < 0) return failure(errno);
-  if (FileResult r = writeAll(fd.fd, data, static_cast<size_t>(size), static_cast<off_t>(index * size));
+  if (FileResult r =
+          writeAll(fd.fd, data, static_cast<size_t>(size), static_cast<off_t>(index * size));
       !r.ok()) {
     return r;
   }

@@ -32,8 +32,8 @@ constexpr int kKeyBufferSize = 16;
 
 struct Keyboard {
   std::array<BufferedKey, kKeyBufferSize> buffer{};
-  int head = 0;   // next key to read
-  int count = 0;  // keys waiting
+  int head = 0;                // next key to read
+  int count = 0;               // keys waiting
   uint8_t flags = 0;           // the shift-flag byte as a reader sees it now
   bool insertToggle = false;   // flips on every Ins press
   uint8_t altKeypadEntry = 0;  // a code being typed on the keypad with Alt (never, here)

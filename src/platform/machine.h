@@ -14,19 +14,19 @@
 namespace sslog {
 
 struct Mouse {
-  bool present = false;     // the terminal reports the mouse
-  int row = 1;              // 1-based text cell of the pointer
+  bool present = false;  // the terminal reports the mouse
+  int row = 1;           // 1-based text cell of the pointer
   int col = 1;
-  uint8_t buttons = 0;      // bit 0 left, 1 right, 2 middle
-  bool cursorShown = false; // the pointer cell is drawn with foreground and background swapped
+  uint8_t buttons = 0;       // bit 0 left, 1 right, 2 middle
+  bool cursorShown = false;  // the pointer cell is drawn with foreground and background swapped
 };
 
 // BIOS timer ticks: 1193180 / 65536 = 18.2065 a second.
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 
 struct Timer {
-  int64_t lastTickIndex = -1;        // monotonic tick number last seen by the pump
-  std::function<void()> hook;        // called once per elapsed tick (the timer interrupt)
+  int64_t lastTickIndex = -1;  // monotonic tick number last seen by the pump
+  std::function<void()> hook;  // called once per elapsed tick (the timer interrupt)
 };
 
 struct Machine;

@@ -28,8 +28,6 @@ bool videoCursorVisible(const Video& video) {
   return (video.cursorStart & 0x20) == 0 && video.cursorStart <= video.cursorEnd;
 }
 
-bool videoCursorIsBlock(const Video& video) {
-  return video.cursorEnd - video.cursorStart >= 3;
-}
+bool videoCursorIsBlock(const Video& video) { return video.cursorEnd - video.cursorStart >= 3; }
 
 }  // namespace sslog

@@ -8,10 +8,10 @@ namespace sslog {
 struct Video {
   int rows = 25;
   int cols = 80;
-  int mode = 3;              // BIOS video mode: 3 colour text, 7 monochrome text
-  uint16_t segment = 0xB800; // where the program believes text memory lies (B000h for mode 7)
+  int mode = 3;               // BIOS video mode: 3 colour text, 7 monochrome text
+  uint16_t segment = 0xB800;  // where the program believes text memory lies (B000h for mode 7)
   std::vector<uint8_t> mem = std::vector<uint8_t>(25 * 80 * 2, 0);  // character, attribute
-  int cursorRow = 0;         // 0-based
+  int cursorRow = 0;                                                // 0-based
   int cursorCol = 0;
   uint8_t cursorStart = 0x20;  // start scan line; bit 5 set hides the cursor, as on the card
   uint8_t cursorEnd = 0;

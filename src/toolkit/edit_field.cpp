@@ -51,14 +51,10 @@ struct FieldEdit {
   bool insert = false;
 };
 
-uint8_t& cell(FieldEdit& f, int position) {
-  return f.cells[static_cast<size_t>(position)];
-}
+uint8_t& cell(FieldEdit& f, int position) { return f.cells[static_cast<size_t>(position)]; }
 
 // Spaces and fill characters both count as white between words.
-bool isBlank(const FieldEdit& f, uint8_t ch) {
-  return ch == ' ' || ch == f.fill;
-}
+bool isBlank(const FieldEdit& f, uint8_t ch) { return ch == ' ' || ch == f.fill; }
 
 // Position of the last character that holds something, 0 when the field is empty.
 int lastUsed(FieldEdit& f) {

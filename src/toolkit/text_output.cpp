@@ -19,9 +19,7 @@ bool inMemory(const Video& video, int offset) {
   return offset >= 0 && offset + 1 < static_cast<int>(video.mem.size());
 }
 
-uint8_t lowByte(int16_t word) {
-  return static_cast<uint8_t>(word & 0xFF);
-}
+uint8_t lowByte(int16_t word) { return static_cast<uint8_t>(word & 0xFF); }
 
 // One cell: the character, and the attribute unless `keepAttr`. Cells outside video
 // memory are dropped, so no caller can write beyond it.
@@ -202,12 +200,8 @@ int screenByte(const Toolkit& tk, int row, int column, int which) {
 
 }  // namespace
 
-int ReadScreenCell(Toolkit& tk, int row, int column) {
-  return screenByte(tk, row, column, 0);
-}
+int ReadScreenCell(Toolkit& tk, int row, int column) { return screenByte(tk, row, column, 0); }
 
-int ReadScreenAttr(Toolkit& tk, int row, int column) {
-  return screenByte(tk, row, column, 1);
-}
+int ReadScreenAttr(Toolkit& tk, int row, int column) { return screenByte(tk, row, column, 1); }
 
 }  // namespace sslog

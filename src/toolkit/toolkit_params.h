@@ -7,6 +7,7 @@
 
 namespace sslog {
 
+// clang-format off: one aligned row a word, as the table of the block reads
 struct ToolkitParams {
   int16_t ShiftState = 0;          //  1 EditField: bit 0 left Shift, 2 Ctrl, 3 Alt
   int16_t ScanCode = 0;            //  2 scan code of the key that ended an edit
@@ -54,42 +55,43 @@ struct ToolkitParams {
   int16_t Word44 = 0;
   int16_t Word45 = 0;
   int16_t Word46 = 0;
-  int16_t ListItem = 0;            // 47 pick list: item to start on, in; chosen item, out
-  int16_t Word48 = 0;              // 48..54 not read by the program
+  int16_t ListItem = 0;  // 47 pick list: item to start on, in; chosen item, out
+  int16_t Word48 = 0;    // 48..54 not read by the program
   int16_t Word49 = 0;
   int16_t Word50 = 0;
   int16_t Word51 = 0;
   int16_t Word52 = 0;
   int16_t Word53 = 0;
   int16_t Word54 = 0;
-  int16_t SaveSegment = 0;         // 55 block of a saved rectangle; 0 before a save: new block
-  int16_t SaveOffset = 0;          // 56 offset of the saved rectangle in its block
-  int16_t Word57 = 0;              // 57 not read by the program
-  int16_t FillChar = 0;            // 58 marks empty positions of an edited field
-  int16_t NoBeep = 0;              // 59 pick list: 0 = sound on a key it does not handle
-  int16_t Param1 = 0;              // 60 option word 1
-  int16_t Param2 = 0;              // 61 option word 2
-  int16_t Param3 = 0;              // 62 option word 3
-  int16_t Param4 = 0;              // 63 option word 4; EditField: cursor position in and out
-  int16_t ShadowWidth = 0;         // 64 box shadow width in columns
-  int16_t ShadowHeight = 0;        // 65 box shadow height in rows
-  int16_t SnowCheck = 0;           // 66 wait for the retrace around video memory access
-  int16_t Word67 = 0;              // 67..68 not read by the program
+  int16_t SaveSegment = 0;   // 55 block of a saved rectangle; 0 before a save: new block
+  int16_t SaveOffset = 0;    // 56 offset of the saved rectangle in its block
+  int16_t Word57 = 0;        // 57 not read by the program
+  int16_t FillChar = 0;      // 58 marks empty positions of an edited field
+  int16_t NoBeep = 0;        // 59 pick list: 0 = sound on a key it does not handle
+  int16_t Param1 = 0;        // 60 option word 1
+  int16_t Param2 = 0;        // 61 option word 2
+  int16_t Param3 = 0;        // 62 option word 3
+  int16_t Param4 = 0;        // 63 option word 4; EditField: cursor position in and out
+  int16_t ShadowWidth = 0;   // 64 box shadow width in columns
+  int16_t ShadowHeight = 0;  // 65 box shadow height in rows
+  int16_t SnowCheck = 0;     // 66 wait for the retrace around video memory access
+  int16_t Word67 = 0;        // 67..68 not read by the program
   int16_t Word68 = 0;
-  int16_t DosMajor = 0;            // 69 DOS major version
-  int16_t DosMinor = 0;            // 70 DOS minor version
-  int16_t MouseState = 0;          // 71 raw mouse buttons of the last event; scroll-bar step
-  int16_t ClickOutsideExits = 0;   // 72 pick list: a click outside the box ends it
-  int16_t ArrayHandle = 0;         // 73 handle of the contact store
-  int16_t Word74 = 0;              // 74..75 not read by the program
+  int16_t DosMajor = 0;           // 69 DOS major version
+  int16_t DosMinor = 0;           // 70 DOS minor version
+  int16_t MouseState = 0;         // 71 raw mouse buttons of the last event; scroll-bar step
+  int16_t ClickOutsideExits = 0;  // 72 pick list: a click outside the box ends it
+  int16_t ArrayHandle = 0;        // 73 handle of the contact store
+  int16_t Word74 = 0;             // 74..75 not read by the program
   int16_t Word75 = 0;
-  int16_t Length = 0;              // 76 length of an edited field (at most 1022); sort key length
-  int32_t ListSignature = 0;       // 77-78 list last laid out; element count; first element
-  int32_t LastElement = 0;         // 79-80 last element of a store search
-  int32_t ResultSize = 0;          // 81-82 byte size of a saved rectangle
-  int16_t Word83 = 0;              // 83..84 not read by the program
+  int16_t Length = 0;         // 76 length of an edited field (at most 1022); sort key length
+  int32_t ListSignature = 0;  // 77-78 list last laid out; element count; first element
+  int32_t LastElement = 0;    // 79-80 last element of a store search
+  int32_t ResultSize = 0;     // 81-82 byte size of a saved rectangle
+  int16_t Word83 = 0;         // 83..84 not read by the program
   int16_t Word84 = 0;
 };
+// clang-format on
 
 // Word n of the block lies at byte 2 * (n - 1).
 constexpr size_t paramOffset(int word) { return static_cast<size_t>(2 * (word - 1)); }

@@ -1,8 +1,9 @@
 // The temporary demonstration screen, run whole on the headless machine: a box, one field,
 // ESC ends the program with code 0.
+#include "core/demo.h"
+
 #include <gtest/gtest.h>
 
-#include "core/demo.h"
 #include "platform/headless/headless.h"
 #include "toolkit/toolkit.h"
 

@@ -2,7 +2,6 @@
 // and the keys of a kitty-protocol terminal (this test answers the protocol query the way
 // such a terminal does, and then types in its forms).
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -175,13 +174,16 @@ TEST(BinaryInVterm, KittyProtocolKeysArriveWithExactShiftSides) {
   PtyTerminal term(dir.path(), "--keys", true);
   ASSERT_TRUE(term.started());
   ASSERT_TRUE(term.waitFor("input protocol: kitty")) << term.contents();
-  struct Case { const char* bytes; const char* line; };
+  struct Case {
+    const char* bytes;
+    const char* line;
+  };
   const Case cases[] = {
-      {"\x1b[P", "#1    scan  59  char   0  flags 00000000"},                // F1
-      {"\x1b[21~", "#2    scan  68  char   0  flags 00000000"},              // F10
-      {"\x1b[57441u\x1b[13;2u\x1b[57441;1:3u",                                 // left Shift+Enter
+      {"\x1b[P", "#1    scan  59  char   0  flags 00000000"},    // F1
+      {"\x1b[21~", "#2    scan  68  char   0  flags 00000000"},  // F10
+      {"\x1b[57441u\x1b[13;2u\x1b[57441;1:3u",                   // left Shift+Enter
        "#3    scan  28  char  13  flags 00000010  LShift"},
-      {"\x1b[57447u\x1b[13;2u\x1b[57447;1:3u",                                 // right Shift+Enter
+      {"\x1b[57447u\x1b[13;2u\x1b[57447;1:3u",  // right Shift+Enter
        "#4    scan  28  char  13  flags 00000001  RShift"},
       {"\x1b[57404;129u", "#5    scan  76  char  53  flags 00100000  Num"},  // keypad 5, Num Lock
       {"\x1b[57404u", "#6    scan  76  char   0  flags 00000000"},           // keypad 5 without

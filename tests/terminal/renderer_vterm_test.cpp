@@ -24,9 +24,7 @@ struct Mode {
   RenderOptions options;
 };
 // Test names and failure messages show the mode by its name.
-void PrintTo(const Mode& mode, std::ostream* os) {
-  *os << mode.name;
-}
+void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
 
 constexpr std::array<Mode, 4> kModes = {{
     {"colour16", {false, false, false}},
@@ -191,9 +189,7 @@ std::string rgbMismatch(const VTermColor& got, int pcColour, bool background) {
   return {};
 }
 
-uint32_t shownGlyph(const VTermScreenCell& c) {
-  return c.chars[0] == 0 ? U' ' : c.chars[0];
-}
+uint32_t shownGlyph(const VTermScreenCell& c) { return c.chars[0] == 0 ? U' ' : c.chars[0]; }
 
 std::string colourCellMismatch(const VtermScreen& s, const VTermScreenCell& c, uint8_t ch,
                                uint8_t attr, bool truecolor) {

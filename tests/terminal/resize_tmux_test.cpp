@@ -13,8 +13,8 @@ namespace {
 TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the resize test cannot run";
   test::TempDir dir;
-  test::TmuxSession tmux(dir.path(), "sh -c '" + std::string(SSLOG_BINARY) +
-                                         "; echo $? > code; exec sleep 60'");
+  test::TmuxSession tmux(
+      dir.path(), "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'");
   ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 60 -y 20");
   ASSERT_TRUE(tmux.waitFor("The logger needs 80 x 25")) << tmux.screen();
@@ -24,7 +24,8 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
   EXPECT_TRUE(tmux.waitFor("Field :     abc")) << tmux.screen();
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+  EXPECT_TRUE(test::TmuxSession::waitUntil(
+      [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
       << tmux.screen();
 }
 

@@ -12,7 +12,6 @@
 namespace sslog {
 namespace {
 
-
 // A shell in the pane notes the terminal settings, runs the logger, notes its exit code
 // and the settings again; the shell stays so that the pane can be inspected.
 std::string wrapper() {
@@ -40,7 +39,8 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class Restore : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
-  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal restore test cannot run";
+  if (!test::haveTmux())
+    GTEST_SKIP() << "tmux is not installed: the terminal restore test cannot run";
   const EndCase& c = GetParam();
   test::TempDir dir;
   test::TmuxSession tmux(dir.path(), wrapper());
@@ -64,17 +64,14 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, Restore,
-                         ::testing::Values(EndCase{"Escape", 0, "0"},
-                                           EndCase{"Sigterm", SIGTERM, "143"},
-                                           EndCase{"Sighup", SIGHUP, "129"},
-                                           // A crash restores with write() alone and dies
-                                           // of its own signal.
-                                           EndCase{"Sigsegv", SIGSEGV, "139"},
-                                           EndCase{"Sigabrt", SIGABRT, "134"}),
-                         [](const ::testing::TestParamInfo<EndCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, Restore,
+    ::testing::Values(EndCase{"Escape", 0, "0"}, EndCase{"Sigterm", SIGTERM, "143"},
+                      EndCase{"Sighup", SIGHUP, "129"},
+                      // A crash restores with write() alone and dies
+                      // of its own signal.
+                      EndCase{"Sigsegv", SIGSEGV, "139"}, EndCase{"Sigabrt", SIGABRT, "134"}),
+    [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace sslog

@@ -42,9 +42,7 @@ constexpr Key kCtrlBreak{0x0000, kFlagCtrl};
 constexpr Key kCtrlA{0x1E01, kFlagCtrl};
 
 // A character typed with no scan code, as Alt+keypad entry delivers it.
-constexpr Key ch(char c) {
-  return Key{static_cast<uint16_t>(static_cast<uint8_t>(c))};
-}
+constexpr Key ch(char c) { return Key{static_cast<uint16_t>(static_cast<uint8_t>(c))}; }
 
 // Each table case is named by its own name field.
 struct CaseName {

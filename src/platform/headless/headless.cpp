@@ -18,9 +18,7 @@ bool typedWithShift(uint8_t ch) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() {
-  setSystemTime(DateTime{2026, 11, 7, 21, 0, 0, 0, 6});
-}
+HeadlessBackend::HeadlessBackend() { setSystemTime(DateTime{2026, 11, 7, 21, 0, 0, 0, 6}); }
 
 void HeadlessBackend::key(uint16_t word, uint8_t flags) {
   ScriptStep s;
@@ -130,7 +128,9 @@ void HeadlessBackend::present(Machine& m) {
   }
 }
 
-void HeadlessBackend::tone(Machine&, int frequency, int64_t ms) { tones.emplace_back(frequency, ms); }
+void HeadlessBackend::tone(Machine&, int frequency, int64_t ms) {
+  tones.emplace_back(frequency, ms);
+}
 
 void HeadlessBackend::bell(Machine&) { ++bells; }
 

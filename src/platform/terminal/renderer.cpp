@@ -133,9 +133,7 @@ struct Chunk {
   int len = 0;
 };
 
-void put(Chunk& c, char ch) {
-  c.data[static_cast<size_t>(c.len++)] = ch;
-}
+void put(Chunk& c, char ch) { c.data[static_cast<size_t>(c.len++)] = ch; }
 
 void put(Chunk& c, const char* text) {
   while (*text != '\0') put(c, *text++);
@@ -248,9 +246,7 @@ struct Paint {
   std::vector<uint8_t> changed;
 };
 
-void append(Paint& p, const Chunk& c) {
-  p.out.append(c.data.data(), static_cast<size_t>(c.len));
-}
+void append(Paint& p, const Chunk& c) { p.out.append(c.data.data(), static_cast<size_t>(c.len)); }
 
 void setPen(Paint& p, const Look& look) {
   if (penFits(p.pen, look)) return;
@@ -461,9 +457,7 @@ Look clearScreen(Paint& p, const Frame& next) {
   return cleared;
 }
 
-int clampTo(int value, int size) {
-  return value < 0 ? 0 : (value >= size ? size - 1 : value);
-}
+int clampTo(int value, int size) { return value < 0 ? 0 : (value >= size ? size - 1 : value); }
 
 void placeCursor(Paint& p, RendererState& state, const Frame& next, bool shown) {
   if (!next.cursorVisible) return;

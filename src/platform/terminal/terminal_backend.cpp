@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,7 +181,8 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
 
 void TerminalBackend::onReply(const InputEvent& e) {
   if (e.reply == ReplyKind::KittyFlags) protocol_ = KeyProtocol::Kitty;
-  if (e.reply == ReplyKind::SyncOutput) options_.syncOutput = e.replyValue == 1 || e.replyValue == 2;
+  if (e.reply == ReplyKind::SyncOutput)
+    options_.syncOutput = e.replyValue == 1 || e.replyValue == 2;
   if (e.reply == ReplyKind::DeviceAttributes && protocol_ == KeyProtocol::Unknown) {
     // DA1 came without a kitty answer: fall back to modifyOtherKeys.
     protocol_ = KeyProtocol::ModifyOtherKeys;
@@ -218,8 +219,8 @@ void TerminalBackend::present(Machine& m) {
 void TerminalBackend::tone(Machine&, int frequency, int64_t ms) {
   if (linuxConsole_ && frequency > 0 && frequency < 32000) {
     // The console's own tone generator: it stops by itself after ms.
-    const unsigned long arg = (static_cast<unsigned long>(ms) << 16) |
-                              static_cast<unsigned long>(1193180 / frequency);
+    const unsigned long arg =
+        (static_cast<unsigned long>(ms) << 16) | static_cast<unsigned long>(1193180 / frequency);
     if (::ioctl(tty_.outFd, KDMKTONE, arg) == 0) return;
   }
   if (frequency < 32000) ttyWrite(tty_, "\a");
@@ -241,9 +242,12 @@ int64_t TerminalBackend::memAvailableBytes() {
 
 std::string TerminalBackend::inputProtocol() const {
   switch (protocol_) {
-    case KeyProtocol::Kitty: return "kitty";
-    case KeyProtocol::ModifyOtherKeys: return "modifyOtherKeys";
-    case KeyProtocol::Unknown: break;
+    case KeyProtocol::Kitty:
+      return "kitty";
+    case KeyProtocol::ModifyOtherKeys:
+      return "modifyOtherKeys";
+    case KeyProtocol::Unknown:
+      break;
   }
   return "legacy";
 }

@@ -28,19 +28,24 @@ TEST_F(FrameTest, ShownPointerSwapsColoursOfItsCellOnly) {
   // brightness bit stay where they are: 1001 1110 becomes 1110 1001.
   EXPECT_EQ(attrAt(5, 10), 0xE9);
   EXPECT_EQ(attrAt(5, 11), 0x07);
-  EXPECT_EQ(m.video.mem[static_cast<size_t>(videoOffset(m.video, 4, 9) + 1)], 0x9E);  // video untouched
+  EXPECT_EQ(m.video.mem[static_cast<size_t>(videoOffset(m.video, 4, 9) + 1)],
+            0x9E);   // video untouched
   m.mouse.row = 26;  // off the screen: no cell is touched
   frameFromMachine(m, frame);
   EXPECT_EQ(frame.cells, m.video.mem);
 }
 
 TEST_F(FrameTest, CursorShapeRegistersGiveVisibilityAndStyle) {
-  struct Case { uint8_t start, end; bool visible; CursorStyle style; };
+  struct Case {
+    uint8_t start, end;
+    bool visible;
+    CursorStyle style;
+  };
   const Case cases[] = {
-      {6, 7, true, CursorStyle::Underline},    // overtype on a colour card
-      {4, 7, true, CursorStyle::Block},        // insert on a colour card
-      {12, 13, true, CursorStyle::Underline},  // overtype on a monochrome card
-      {5, 13, true, CursorStyle::Block},       // insert on a monochrome card
+      {6, 7, true, CursorStyle::Underline},      // overtype on a colour card
+      {4, 7, true, CursorStyle::Block},          // insert on a colour card
+      {12, 13, true, CursorStyle::Underline},    // overtype on a monochrome card
+      {5, 13, true, CursorStyle::Block},         // insert on a monochrome card
       {0x16, 0, false, CursorStyle::Underline},  // the editor's hidden cursor
       {0x20, 7, false, CursorStyle::Block},      // bit 5 hides it whatever the lines
   };
