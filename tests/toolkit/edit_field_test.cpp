@@ -135,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"LongerThanField", "ABCDEFGHIJKLMN", ' ', 0, 1, "ABCDEFGHIJ"},
                       StartCase{"GivenPosition", "AB", ' ', 4, 4, "AB"},
                       StartCase{"GivenPositionPastTheField", "AB", ' ', 11, 11, "AB"},
+                      // A position off the field would let typing write outside it.
+                      StartCase{"PositionFarPastTheFieldIsHeldJustPastIt", "AB", ' ', 500, 11,
+                                "AB"},
+                      StartCase{"NegativePositionIsHeldAtTheStart", "AB", ' ', -3, 1, "AB"},
                       StartCase{"FillCharsSkippedAtStartKeptInFront", "\xB0\xB0Z", 176, 0, 3,
                                 "\xB0\xB0Z"},
                       StartCase{"FillCharsCutAtTheEnd", "AB\xB0\xB0", 176, 0, 1, "AB"}),
