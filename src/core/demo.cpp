@@ -53,7 +53,6 @@ void drawScreen(Toolkit& tk, ToolkitParams& p) {
   DrawBox(tk, p);
   print(tk, p, 10, 18, "Type into the field; ESC ends the program.", boxAttr);
   print(tk, p, kFieldRow, 18, "Field :", boxAttr);
-  p.TextAttr = boxAttr;
 }
 
 }  // namespace

@@ -50,12 +50,4 @@ std::optional<BufferedKey> keyboardTake(Keyboard& kb) {
   return key;
 }
 
-bool keyboardAppend(Keyboard& kb, uint16_t word) { return push(kb, word, kb.flags); }
-
-bool keyboardDropNewest(Keyboard& kb) {
-  if (kb.count == 0) return false;
-  --kb.count;
-  return true;
-}
-
 }  // namespace sslog

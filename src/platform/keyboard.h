@@ -36,7 +36,6 @@ struct Keyboard {
   int count = 0;               // keys waiting
   uint8_t flags = 0;           // the shift-flag byte as a reader sees it now
   bool insertToggle = false;   // flips on every Ins press
-  uint8_t altKeypadEntry = 0;  // a code being typed on the keypad with Alt (never, here)
   // Called after every key event has been stored, as a handler chained after the BIOS
   // keyboard interrupt; the argument says whether the event put a key into the buffer.
   std::function<void(bool keyStored)> hook;
@@ -54,11 +53,5 @@ std::optional<uint16_t> keyboardPeek(const Keyboard& kb);
 
 // Takes the next key; its flags become the current flags.
 std::optional<BufferedKey> keyboardTake(Keyboard& kb);
-
-// Puts a key back at the end of the buffer without running the hook (key repeat's copies).
-bool keyboardAppend(Keyboard& kb, uint16_t word);
-
-// Takes the newest key back out (the keyboard's own repeat of a key the toolkit repeats).
-bool keyboardDropNewest(Keyboard& kb);
 
 }  // namespace sslog

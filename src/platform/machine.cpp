@@ -51,11 +51,6 @@ BufferedKey readKey(Machine& m) {
   }
 }
 
-bool keyWaiting(Machine& m) {
-  pumpOnce(m, 0);
-  return m.keyboard.count > 0;
-}
-
 bool pauseMs(Machine& m, int64_t ms, bool stopOnKey) {
   const int64_t end = m.backend->monotonicMs() + ms;
   for (;;) {

@@ -70,9 +70,6 @@ void pumpOnce(Machine& m, int64_t waitMs);
 // Takes a key, waiting for one; the key's flags become the current shift flags.
 BufferedKey readKey(Machine& m);
 
-// True when a key is waiting, after one look at the input (the pump runs once).
-bool keyWaiting(Machine& m);
-
 // Waits the given time while the pump runs; true when it ended early because a key came
 // (the key stays in the buffer). With stopOnKey false the whole time passes.
 bool pauseMs(Machine& m, int64_t ms, bool stopOnKey);

@@ -8,14 +8,13 @@ namespace {
 constexpr int64_t kNov7 = 1794085200000;  // 2026-11-07 21:00:00.000 UTC
 
 TEST(ProgramClock, CalendarRoundTripsAndKnowsTheWeekday) {
-  struct Case {
-    DateTime dt;
-    int weekday;
-  };
+  struct Case { DateTime dt; int weekday; };
   const Case cases[] = {
-      {{1970, 1, 1, 0, 0, 0, 0, 0}, 4},  // a Thursday
-      {{1980, 1, 1, 0, 0, 0, 0, 0}, 2},   {{2000, 2, 29, 12, 34, 56, 78, 0}, 2},
-      {{2026, 11, 7, 21, 0, 0, 0, 0}, 6}, {{2079, 12, 31, 23, 59, 59, 99, 0}, 0},
+      {{1970, 1, 1, 0, 0, 0, 0, 0}, 4},       // a Thursday
+      {{1980, 1, 1, 0, 0, 0, 0, 0}, 2},
+      {{2000, 2, 29, 12, 34, 56, 78, 0}, 2},
+      {{2026, 11, 7, 21, 0, 0, 0, 0}, 6},
+      {{2079, 12, 31, 23, 59, 59, 99, 0}, 0},
   };
   for (const Case& c : cases) {
     const DateTime back = msToCivil(civilToMs(c.dt));
@@ -57,11 +56,9 @@ TEST(ProgramClock, SettingTheDateOrTimeMovesOnlyTheOffset) {
 }
 
 TEST(ProgramClock, InvalidDatesAndTimesAreRefusedWhole) {
-  struct Date {
-    int y, m, d;
-  };
-  const Date badDates[] = {{2026, 2, 29}, {2026, 13, 1},  {2026, 0, 10},
-                           {2026, 4, 31}, {1979, 12, 31}, {2026, 11, 0}};
+  struct Date { int y, m, d; };
+  const Date badDates[] = {{2026, 2, 29}, {2026, 13, 1}, {2026, 0, 10}, {2026, 4, 31},
+                           {1979, 12, 31}, {2026, 11, 0}};
   for (const Date& d : badDates) {
     ProgramClock clock;
     EXPECT_FALSE(clockSetDate(clock, kNov7, d.y, d.m, d.d)) << d.y << "-" << d.m << "-" << d.d;
@@ -69,11 +66,9 @@ TEST(ProgramClock, InvalidDatesAndTimesAreRefusedWhole) {
   }
   ProgramClock leap;
   EXPECT_TRUE(clockSetDate(leap, kNov7, 2028, 2, 29));
-  struct Time {
-    int h, m, s, hs;
-  };
-  const Time badTimes[] = {
-      {24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {12, 0, 0, 100}, {-1, 0, 0, 0}};
+  struct Time { int h, m, s, hs; };
+  const Time badTimes[] = {{24, 0, 0, 0}, {12, 60, 0, 0}, {12, 0, 60, 0}, {12, 0, 0, 100},
+                           {-1, 0, 0, 0}};
   for (const Time& t : badTimes) {
     ProgramClock clock;
     EXPECT_FALSE(clockSetTime(clock, kNov7, t.h, t.m, t.s, t.hs));
@@ -86,7 +81,8 @@ TEST(ProgramClock, TicksCountFromMidnightOfTheProgramClock) {
   EXPECT_EQ(clockTicksSinceMidnight(clock, civilToMs({2026, 11, 7, 0, 0, 0, 0, 0})), 0u);
   // One hour is 65543 ticks; the last tick of the day is 1573039 (0x1800AF).
   EXPECT_EQ(clockTicksSinceMidnight(clock, civilToMs({2026, 11, 7, 1, 0, 0, 0, 0})), 65543u);
-  EXPECT_EQ(clockTicksSinceMidnight(clock, civilToMs({2026, 11, 7, 23, 59, 59, 99, 0})), 1573039u);
+  EXPECT_EQ(clockTicksSinceMidnight(clock, civilToMs({2026, 11, 7, 23, 59, 59, 99, 0})),
+            1573039u);
   ASSERT_TRUE(clockSetTime(clock, kNov7, 0, 0, 10, 0));
   EXPECT_EQ(clockTicksSinceMidnight(clock, kNov7), 182u);
 }

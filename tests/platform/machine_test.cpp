@@ -72,11 +72,13 @@ TEST_F(MachineTest, ClockSettingsAreTheProgramsAndTicksFollowThem) {
   EXPECT_EQ(now.minute, 1);
 }
 
-TEST_F(MachineTest, SpeakerToneLastsItsTicksAndFreePagesAreCapped) {
+TEST_F(MachineTest, SpeakerToneLastsItsTicksBellRingsAndFreePagesAreCapped) {
   runHeadless(m, [&](Machine& mm) { speakerTone(mm, 440, 18); });
   ASSERT_EQ(backend.tones.size(), 1u);
   EXPECT_EQ(backend.tones[0].first, 440);
   EXPECT_GE(backend.elapsedMs(), 988);  // 18 ticks are 0.989 s
+  speakerBell(m);
+  EXPECT_EQ(backend.bells, 1);
   backend.setMemAvailable(int64_t{16384} * 100 + 5);
   EXPECT_EQ(memoryFreePages(m), 100);
   backend.setMemAvailable(int64_t{1} << 40);

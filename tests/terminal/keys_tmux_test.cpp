@@ -21,14 +21,14 @@ struct KeyCase {
 
 // Shift bits: 0x01 right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt.
 const KeyCase kKeys[] = {
-    {"F1", 59, 0, 0, 0x0F},          {"F2", 60, 0, 0, 0x0F},       {"F3", 61, 0, 0, 0x0F},
-    {"F4", 62, 0, 0, 0x0F},          {"F5", 63, 0, 0, 0x0F},       {"F6", 64, 0, 0, 0x0F},
-    {"F7", 65, 0, 0, 0x0F},          {"F8", 66, 0, 0, 0x0F},       {"F9", 67, 0, 0, 0x0F},
-    {"F10", 68, 0, 0, 0x0F},         {"Up", 72, 0, 0, 0x0F},       {"Down", 80, 0, 0, 0x0F},
-    {"PPage", 73, 0, 0, 0x0F},       {"NPage", 81, 0, 0, 0x0F},    {"Home", 71, 0, 0, 0x0F},
-    {"End", 79, 0, 0, 0x0F},         {"IC", 82, 0, 0, 0x0F},       {"DC", 83, 0, 0, 0x0F},
-    {"C-Left", 115, 0, 0x04, 0},     {"C-Right", 116, 0, 0x04, 0}, {"C-End", 117, 0, 0x04, 0},
-    {"BTab", 15, 0, 0x02, 0},        {"Enter", 28, 13, 0, 0x0F},   {"M-1", 120, 0, 0x08, 0},
+    {"F1", 59, 0, 0, 0x0F},        {"F2", 60, 0, 0, 0x0F},     {"F3", 61, 0, 0, 0x0F},
+    {"F4", 62, 0, 0, 0x0F},        {"F5", 63, 0, 0, 0x0F},     {"F6", 64, 0, 0, 0x0F},
+    {"F7", 65, 0, 0, 0x0F},        {"F8", 66, 0, 0, 0x0F},     {"F9", 67, 0, 0, 0x0F},
+    {"F10", 68, 0, 0, 0x0F},       {"Up", 72, 0, 0, 0x0F},     {"Down", 80, 0, 0, 0x0F},
+    {"PPage", 73, 0, 0, 0x0F},     {"NPage", 81, 0, 0, 0x0F},  {"Home", 71, 0, 0, 0x0F},
+    {"End", 79, 0, 0, 0x0F},       {"IC", 82, 0, 0, 0x0F},     {"DC", 83, 0, 0, 0x0F},
+    {"C-Left", 115, 0, 0x04, 0},   {"C-Right", 116, 0, 0x04, 0}, {"C-End", 117, 0, 0x04, 0},
+    {"BTab", 15, 0, 0x02, 0},      {"Enter", 28, 13, 0, 0x0F}, {"M-1", 120, 0, 0x08, 0},
     {"S-Enter", 28, 13, 0x02, 0x01},
 };
 
@@ -49,8 +49,7 @@ int flagsOnScreen(const std::string& screen, const std::string& prefix) {
 }
 
 TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
-  if (!test::haveTmux())
-    GTEST_SKIP() << "tmux is not installed: the real-terminal key test cannot run";
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal key test cannot run";
   test::TempDir dir;
   // The shell around the logger writes its exit code where the test can read it.
   test::TmuxSession tmux(dir.path(), "sh -c '" + std::string(SSLOG_BINARY) +
@@ -63,7 +62,7 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
     tmux.send(k.tmuxKey);
     const std::string prefix = expectedLine(++count, k.scan, k.ch);
     ASSERT_TRUE(tmux.waitFor(prefix, 3000)) << k.tmuxKey << " expected " << prefix << "\n"
-                                            << tmux.screen();
+                                             << tmux.screen();
     const int flags = flagsOnScreen(tmux.screen(), prefix);
     EXPECT_EQ(flags & k.flagsMask, k.flagsMask) << k.tmuxKey << " flags " << flags;
     EXPECT_EQ(flags & k.flagsClear, 0) << k.tmuxKey << " flags " << flags;
@@ -72,10 +71,8 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
   tmux.send("Escape");
   ASSERT_TRUE(tmux.waitFor(expectedLine(++count, 1, 27))) << tmux.screen();
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil(
-      [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
-      << "exit code: " << test::readFile(dir.path() + "/code") << "\n"
-      << tmux.screen();
+  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+      << "exit code: " << test::readFile(dir.path() + "/code") << "\n" << tmux.screen();
 }
 
 // Typing far ahead of the program (a paste) fills the 16-key buffer; the rest waits in

@@ -141,18 +141,11 @@ Token withAlt(Token t) {
 Token scanEscape(std::string_view s, bool settling) {
   if (s.size() == 1) return pendingOr(settling, token(TokenKind::Esc, 1));
   switch (s[1]) {
-    case '[':
-      return scanCsi(s, settling);
-    case 'O':
-      return scanSs3(s, settling);
-    case 'P':
-    case ']':
-    case '_':
-      return scanString(s, settling);
-    case kEsc:
-      break;
-    default:
-      return withAlt(scanText(s.substr(1), settling));
+    case '[': return scanCsi(s, settling);
+    case 'O': return scanSs3(s, settling);
+    case 'P': case ']': case '_': return scanString(s, settling);
+    case kEsc: break;
+    default: return withAlt(scanText(s.substr(1), settling));
   }
   const Token altEsc{TokenKind::Esc, 2, 1, true};
   if (s.size() == 2) return pendingOr(settling, altEsc);
@@ -176,10 +169,10 @@ struct CsiSeq {
   char marker = 0;        // '?', '>', '<' or '=' before the parameters
   char intermediate = 0;  // '$' of a mode report
   char final = 0;
-  bool bad = false;   // a marker in the middle: nothing we know
-  size_t fields = 0;  // 0 when there were no parameter bytes at all
+  bool bad = false;       // a marker in the middle: nothing we know
+  size_t fields = 0;      // 0 when there were no parameter bytes at all
   std::array<std::array<int, kMaxSubs>, kMaxFields> value{};  // kNone where empty
-  std::array<size_t, kMaxFields> subs{};                      // sub-fields given in each field
+  std::array<size_t, kMaxFields> subs{};  // sub-fields given in each field
 };
 
 void addDigit(CsiSeq& c, size_t field, size_t sub, int digit) {
@@ -227,17 +220,19 @@ int get(const CsiSeq& c, size_t field, size_t sub = 0, int fallback = kNone) {
 }
 
 // The modifier bits of a "1 + bits" parameter (missing: none).
-unsigned modsFrom(int param) { return param >= 1 ? static_cast<unsigned>(param - 1) & 0xFFu : 0u; }
+unsigned modsFrom(int param) {
+  return param >= 1 ? static_cast<unsigned>(param - 1) & 0xFFu : 0u;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Emitting keys
 
 // A key as the terminal reported it, before it becomes a BIOS word.
 struct KeyReport {
-  unsigned mods = 0;       // kMod* bits
-  int event = 1;           // 1 press, 2 repeat, 3 release
-  bool viaCsi = false;     // the modifiers came in a parameter (lock bits may be there)
-  bool kittyForm = false;  // the form itself shows kitty (an event type, alternate keys)
+  unsigned mods = 0;        // kMod* bits
+  int event = 1;            // 1 press, 2 repeat, 3 release
+  bool viaCsi = false;      // the modifiers came in a parameter (lock bits may be there)
+  bool kittyForm = false;   // the form itself shows kitty (an event type, alternate keys)
 };
 
 bool kittyActive(const DecoderState& st) { return st.kittyFlags != 0 || st.sawModifierEvents; }
@@ -347,11 +342,11 @@ constexpr std::array<FinalKey, 16> kCsiFinals = {{
     {'Q', BiosKey::F2, 0},
     {'R', BiosKey::F3, 0},  // unless it is a cursor position report
     {'S', BiosKey::F4, 0},
-    {'Z', BiosKey::Tab, kModShift},    // back-tab
-    {'a', BiosKey::Up, kModShift},     // rxvt Shift+Up
-    {'b', BiosKey::Down, kModShift},   // rxvt Shift+Down
-    {'c', BiosKey::Right, kModShift},  // rxvt Shift+Right
-    {'d', BiosKey::Left, kModShift},   // rxvt Shift+Left
+    {'Z', BiosKey::Tab, kModShift},  // back-tab
+    {'a', BiosKey::Up, kModShift},    // rxvt Shift+Up
+    {'b', BiosKey::Down, kModShift},  // rxvt Shift+Down
+    {'c', BiosKey::Right, kModShift}, // rxvt Shift+Right
+    {'d', BiosKey::Left, kModShift},  // rxvt Shift+Left
 }};
 
 constexpr std::array<FinalKey, 31> kSs3Finals = {{
@@ -366,11 +361,11 @@ constexpr std::array<FinalKey, 31> kSs3Finals = {{
     {'Q', BiosKey::F2, 0},
     {'R', BiosKey::F3, 0},
     {'S', BiosKey::F4, 0},
-    {'M', BiosKey::KpEnter, 0},              // application keypad Enter
-    {'j', BiosKey::KpMultiply, 0},           // application keypad *
-    {'k', BiosKey::KpAdd, 0},                // application keypad +
-    {'m', BiosKey::KpSubtract, 0},           // application keypad -
-    {'o', BiosKey::KpDivide, 0},             // application keypad /
+    {'M', BiosKey::KpEnter, 0},     // application keypad Enter
+    {'j', BiosKey::KpMultiply, 0},  // application keypad *
+    {'k', BiosKey::KpAdd, 0},       // application keypad +
+    {'m', BiosKey::KpSubtract, 0},  // application keypad -
+    {'o', BiosKey::KpDivide, 0},    // application keypad /
     {'n', BiosKey::KpDecimal, kModNumLock},  // application keypad . (it sends digits: Num Lock)
     {'p', BiosKey::Kp0, kModNumLock},
     {'q', BiosKey::Kp1, kModNumLock},
@@ -396,23 +391,35 @@ struct TildeKey {
 };
 
 constexpr std::array<TildeKey, 29> kTildeKeys = {{
-    {1, BiosKey::Home, 0},  // VT220 Find, the Linux console's Home
-    {2, BiosKey::Insert, 0},       {3, BiosKey::Delete, 0},
-    {4, BiosKey::End, 0},  // VT220 Select, the Linux console's End
-    {5, BiosKey::PgUp, 0},         {6, BiosKey::PgDn, 0},
-    {7, BiosKey::Home, 0},  // rxvt Home
-    {8, BiosKey::End, 0},   // rxvt End
-    {11, BiosKey::F1, 0},          {12, BiosKey::F2, 0},
-    {13, BiosKey::F3, 0},          {14, BiosKey::F4, 0},
-    {15, BiosKey::F5, 0},          {17, BiosKey::F6, 0},
-    {18, BiosKey::F7, 0},          {19, BiosKey::F8, 0},
-    {20, BiosKey::F9, 0},          {21, BiosKey::F10, 0},
-    {23, BiosKey::F11, 0},         {24, BiosKey::F12, 0},
-    {25, BiosKey::F3, kModShift},  // rxvt and the Linux console: Shift+F3 is F13
-    {26, BiosKey::F4, kModShift},  {28, BiosKey::F5, kModShift},
-    {29, BiosKey::F6, kModShift},  {31, BiosKey::F7, kModShift},
-    {32, BiosKey::F8, kModShift},  {33, BiosKey::F9, kModShift},
-    {34, BiosKey::F10, kModShift}, {57427, BiosKey::KpBegin, 0},  // kitty KP_BEGIN
+    {1, BiosKey::Home, 0},    // VT220 Find, the Linux console's Home
+    {2, BiosKey::Insert, 0},
+    {3, BiosKey::Delete, 0},
+    {4, BiosKey::End, 0},     // VT220 Select, the Linux console's End
+    {5, BiosKey::PgUp, 0},
+    {6, BiosKey::PgDn, 0},
+    {7, BiosKey::Home, 0},    // rxvt Home
+    {8, BiosKey::End, 0},     // rxvt End
+    {11, BiosKey::F1, 0},
+    {12, BiosKey::F2, 0},
+    {13, BiosKey::F3, 0},
+    {14, BiosKey::F4, 0},
+    {15, BiosKey::F5, 0},
+    {17, BiosKey::F6, 0},
+    {18, BiosKey::F7, 0},
+    {19, BiosKey::F8, 0},
+    {20, BiosKey::F9, 0},
+    {21, BiosKey::F10, 0},
+    {23, BiosKey::F11, 0},
+    {24, BiosKey::F12, 0},
+    {25, BiosKey::F3, kModShift},   // rxvt and the Linux console: Shift+F3 is F13
+    {26, BiosKey::F4, kModShift},
+    {28, BiosKey::F5, kModShift},
+    {29, BiosKey::F6, kModShift},
+    {31, BiosKey::F7, kModShift},
+    {32, BiosKey::F8, kModShift},
+    {33, BiosKey::F9, kModShift},
+    {34, BiosKey::F10, kModShift},
+    {57427, BiosKey::KpBegin, 0},  // kitty KP_BEGIN
 }};
 
 // kitty's key numbers for keys that are not characters (and the C0 ones it keeps).
@@ -422,20 +429,33 @@ struct KittyKey {
 };
 
 constexpr std::array<KittyKey, 27> kKittyKeys = {{
-    {27, BiosKey::Esc},           {13, BiosKey::Enter},         {9, BiosKey::Tab},
-    {127, BiosKey::Backspace},    {8, BiosKey::Backspace},  // modifyOtherKeys may name Backspace by
-                                                            // BS
-    {57399, BiosKey::Kp0},        {57400, BiosKey::Kp1},        {57401, BiosKey::Kp2},
-    {57402, BiosKey::Kp3},        {57403, BiosKey::Kp4},        {57404, BiosKey::Kp5},
-    {57405, BiosKey::Kp6},        {57406, BiosKey::Kp7},        {57407, BiosKey::Kp8},
-    {57408, BiosKey::Kp9},        {57409, BiosKey::KpDecimal},  {57410, BiosKey::KpDivide},
-    {57411, BiosKey::KpMultiply}, {57412, BiosKey::KpSubtract}, {57413, BiosKey::KpAdd},
-    {57414, BiosKey::KpEnter},    {57417, BiosKey::Left},  // KP_LEFT
-    {57418, BiosKey::Right},                               // KP_RIGHT
-    {57419, BiosKey::Up},                                  // KP_UP
-    {57420, BiosKey::Down},                                // KP_DOWN
-    {57421, BiosKey::PgUp},                                // KP_PAGE_UP
-    {57422, BiosKey::PgDn},                                // KP_PAGE_DOWN
+    {27, BiosKey::Esc},
+    {13, BiosKey::Enter},
+    {9, BiosKey::Tab},
+    {127, BiosKey::Backspace},
+    {8, BiosKey::Backspace},  // modifyOtherKeys may name Backspace by BS
+    {57399, BiosKey::Kp0},
+    {57400, BiosKey::Kp1},
+    {57401, BiosKey::Kp2},
+    {57402, BiosKey::Kp3},
+    {57403, BiosKey::Kp4},
+    {57404, BiosKey::Kp5},
+    {57405, BiosKey::Kp6},
+    {57406, BiosKey::Kp7},
+    {57407, BiosKey::Kp8},
+    {57408, BiosKey::Kp9},
+    {57409, BiosKey::KpDecimal},
+    {57410, BiosKey::KpDivide},
+    {57411, BiosKey::KpMultiply},
+    {57412, BiosKey::KpSubtract},
+    {57413, BiosKey::KpAdd},
+    {57414, BiosKey::KpEnter},
+    {57417, BiosKey::Left},   // KP_LEFT
+    {57418, BiosKey::Right},  // KP_RIGHT
+    {57419, BiosKey::Up},     // KP_UP
+    {57420, BiosKey::Down},   // KP_DOWN
+    {57421, BiosKey::PgUp},   // KP_PAGE_UP
+    {57422, BiosKey::PgDn},   // KP_PAGE_DOWN
 }};
 
 // The rest of the keypad's cursor block, kept apart to keep the table above readable.
@@ -512,7 +532,8 @@ char32_t keyCharacter(int code, int shifted, int base, unsigned mods) {
 }
 
 // A character key the kitty way: CSI code[:shifted[:base]] ; mods[:event] [; text] u.
-void kittyCharacter(DecoderState& st, const CsiSeq& c, unsigned alt, std::vector<InputEvent>& out) {
+void kittyCharacter(DecoderState& st, const CsiSeq& c, unsigned alt,
+                    std::vector<InputEvent>& out) {
   const KeyReport r = reportFrom(c, alt);
   const int code = get(c, 0, 0, 0);
   const int base = get(c, 0, 2);
@@ -613,10 +634,8 @@ void sgrMouse(DecoderState& st, const CsiSeq& c, std::vector<InputEvent>& out) {
   constexpr std::array<unsigned, 4> kButtonBits = {0x01, 0x04, 0x02, 0x00};
   const unsigned bit = kButtonBits[static_cast<size_t>(b & 3)];
   unsigned held = st.mouseButtons;
-  if (c.final == 'm')
-    held &= bit != 0 ? ~bit : 0u;
-  else
-    held = bit != 0 ? held | bit : 0u;  // motion with no button means none is held
+  if (c.final == 'm') held &= bit != 0 ? ~bit : 0u;
+  else held = bit != 0 ? held | bit : 0u;  // motion with no button means none is held
   st.mouseButtons = static_cast<uint8_t>(held & 0x07);
   InputEvent e;
   e.kind = InputKind::Mouse;
@@ -674,18 +693,12 @@ void dispatchCsi(DecoderState& st, std::string_view body, unsigned alt,
   if (c.intermediate != 0) return;
   if (isCursorReport(c)) return emitReply(out, ReplyKind::Other, 0);
   switch (c.final) {
-    case 'u':
-      return csiU(st, c, alt, out);
-    case '~':
-      return csiNumbered(st, c, alt, 0, out);
-    case '$':
-      return csiNumbered(st, c, alt, kModShift, out);
-    case '^':
-      return csiNumbered(st, c, alt, kModCtrl, out);
-    case '@':
-      return csiNumbered(st, c, alt, kModCtrl | kModShift, out);
-    default:
-      return csiLetter(st, c, alt, out);
+    case 'u': return csiU(st, c, alt, out);
+    case '~': return csiNumbered(st, c, alt, 0, out);
+    case '$': return csiNumbered(st, c, alt, kModShift, out);
+    case '^': return csiNumbered(st, c, alt, kModCtrl, out);
+    case '@': return csiNumbered(st, c, alt, kModCtrl | kModShift, out);
+    default: return csiLetter(st, c, alt, out);
   }
 }
 
@@ -732,30 +745,26 @@ size_t pasteStep(DecoderState& st, std::string_view buf, size_t pos, bool settli
 // ---------------------------------------------------------------------------------------------
 // The loop
 
-void dispatch(DecoderState& st, const Token& t, std::string_view s, std::vector<InputEvent>& out) {
+void dispatch(DecoderState& st, const Token& t, std::string_view s,
+              std::vector<InputEvent>& out) {
   const std::string_view body = s.substr(t.start, t.length - t.start);
   const KeyReport alt{t.alt ? kModAlt : 0u};
   switch (t.kind) {
-    case TokenKind::Byte:
-      return typeByte(st, static_cast<uint8_t>(body[0]), alt.mods, out);
+    case TokenKind::Byte: return typeByte(st, static_cast<uint8_t>(body[0]), alt.mods, out);
     case TokenKind::Utf8: {
       char32_t cp = 0;
       decodeUtf8(body, cp);
       return typeCharacter(st, cp, 0, alt, out);
     }
-    case TokenKind::Esc:
-      return emitNamed(st, BiosKey::Esc, alt, out);
-    case TokenKind::Csi:
-      return dispatchCsi(st, body.substr(2), alt.mods, out);
+    case TokenKind::Esc: return emitNamed(st, BiosKey::Esc, alt, out);
+    case TokenKind::Csi: return dispatchCsi(st, body.substr(2), alt.mods, out);
     case TokenKind::LinuxF:
       if (body[3] >= 'A' && body[3] <= 'E') emitNamed(st, functionKey(body[3] - 'A'), alt, out);
       return;
-    case TokenKind::Ss3:
-      return ss3Key(st, body.substr(2), alt.mods, out);
+    case TokenKind::Ss3: return ss3Key(st, body.substr(2), alt.mods, out);
     case TokenKind::Incomplete:
     case TokenKind::Drop:
-    case TokenKind::String:
-      return;  // strings are replies nobody asked for
+    case TokenKind::String: return;  // strings are replies nobody asked for
   }
 }
 
@@ -773,10 +782,8 @@ size_t run(DecoderState& st, std::string_view buf, bool settling, std::vector<In
     if (t.kind == TokenKind::Incomplete) break;
     // A sequence too long to be kept pending is skipped even when it came in one read, so
     // that it means the same however the reads split it.
-    if (st.overlong)
-      st.overlong = false;
-    else if (t.length <= kMaxPendingBytes)
-      dispatch(st, t, buf.substr(pos), out);
+    if (st.overlong) st.overlong = false;
+    else if (t.length <= kMaxPendingBytes) dispatch(st, t, buf.substr(pos), out);
     pos += t.length;
   }
   return pos;

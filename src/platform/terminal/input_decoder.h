@@ -20,31 +20,31 @@ enum class InputKind : uint8_t {
 
 enum class ReplyKind : uint8_t {
   None,
-  KittyFlags,        // CSI ? flags u: the terminal speaks the kitty keyboard protocol
+  KittyFlags,  // CSI ? flags u: the terminal speaks the kitty keyboard protocol
   DeviceAttributes,  // CSI ? ... c: the DA1 answer that ends the start-up queries
-  SyncOutput,        // CSI ? 2026 ; n $ y: synchronized output mode report (n = 1 or 2: supported)
+  SyncOutput,  // CSI ? 2026 ; n $ y: synchronized output mode report (n = 1 or 2: supported)
   Other,
 };
 
 struct InputEvent {
   InputKind kind = InputKind::Key;
-  uint16_t keyWord = 0;     // scan code << 8 | character code (Key only)
-  uint8_t shiftFlags = 0;   // bits 0..3 always; bits 4..6 only when `locksKnown`
-  bool locksKnown = false;  // the terminal told the Caps and Num Lock states (kitty)
-  bool release = false;     // a key release (kitty with event types)
-  bool repeat = false;      // the terminal's own key repeat (kitty with event types)
-  int mouseRow = 0;         // 1-based text cell (Mouse)
+  uint16_t keyWord = 0;    // scan code << 8 | character code (Key only)
+  uint8_t shiftFlags = 0;  // bits 0..3 always; bits 4..6 only when `locksKnown`
+  bool locksKnown = false; // the terminal told the Caps and Num Lock states (kitty)
+  bool release = false;    // a key release (kitty with event types)
+  bool repeat = false;     // the terminal's own key repeat (kitty with event types)
+  int mouseRow = 0;        // 1-based text cell (Mouse)
   int mouseCol = 0;
   uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report
   ReplyKind reply = ReplyKind::None;
-  int replyValue = 0;  // kitty flags, or the sync-output mode value
+  int replyValue = 0;      // kitty flags, or the sync-output mode value
 };
 
 struct DecoderState {
-  std::string pending;         // bytes of a sequence not yet complete
-  int64_t pendingSinceMs = 0;  // when the first pending byte came
-  bool inPaste = false;        // between ESC [ 200 ~ and ESC [ 201 ~
-  std::string pasteUtf8;       // partial UTF-8 sequence inside text
+  std::string pending;        // bytes of a sequence not yet complete
+  int64_t pendingSinceMs = 0; // when the first pending byte came
+  bool inPaste = false;       // between ESC [ 200 ~ and ESC [ 201 ~
+  std::string pasteUtf8;      // partial UTF-8 sequence inside text
   // Modifier keys held, as kitty's LEFT_SHIFT / RIGHT_SHIFT ... events tell them.
   bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
   bool leftAlt = false, rightAlt = false;

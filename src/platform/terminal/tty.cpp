@@ -29,17 +29,17 @@ SignalShared g_shared;  // NOLINT: the one block the signal handlers can reach
 
 // Screen modes switched on at start; every one of them is switched off in kRestore.
 constexpr char kEnter[] =
-    "\x1b[?1049h"  // alternate screen
-    "\x1b[?7l"     // no autowrap
-    "\x1b[?25l"    // cursor hidden
-    "\x1b[?1002h"  // mouse: buttons and drags
-    "\x1b[?1006h"  // mouse: SGR reports
-    "\x1b[?2004h"  // bracketed paste
+    "\x1b[?1049h"   // alternate screen
+    "\x1b[?7l"      // no autowrap
+    "\x1b[?25l"     // cursor hidden
+    "\x1b[?1002h"   // mouse: buttons and drags
+    "\x1b[?1006h"   // mouse: SGR reports
+    "\x1b[?2004h"   // bracketed paste
     "\x1b[0m\x1b[2J";
 
 constexpr char kRestore[] =
-    "\x1b[<u"     // pop the kitty keyboard flags we pushed
-    "\x1b[>4;0m"  // modifyOtherKeys off
+    "\x1b[<u"       // pop the kitty keyboard flags we pushed
+    "\x1b[>4;0m"    // modifyOtherKeys off
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l"
     "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h"
     "\x1b[?1049l";
@@ -103,8 +103,8 @@ void installHandlers() {
 
 void makeRaw(struct termios& t) {
   // No echo, no line editing, no signals from keys (Ctrl+C is a key), Enter stays CR.
-  t.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                      ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

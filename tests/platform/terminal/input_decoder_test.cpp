@@ -153,8 +153,8 @@ TEST(InputDecoderKitty, CharacterAndFunctionKeysGiveBiosWords) {
 
 TEST(InputDecoderKitty, EventTypesMarkRepeatAndRelease) {
   DecoderState st;
-  const auto events =
-      feed(st, {"\033[97;1:1u", "\033[97;1:2u", "\033[97;1:3u", "\033[97:65;2:3u", "\033[13;1:3u"});
+  const auto events = feed(st, {"\033[97;1:1u", "\033[97;1:2u", "\033[97;1:3u",
+                                "\033[97:65;2:3u", "\033[13;1:3u"});
   EXPECT_EQ(describeAll(events), (std::vector<std::string>{
                                      "key 1E61 flags 00 locks",
                                      "key 1E61 flags 00 locks repeat",
@@ -167,15 +167,15 @@ TEST(InputDecoderKitty, EventTypesMarkRepeatAndRelease) {
 TEST(InputDecoderKitty, ShiftKeysTellLeftFromRight) {
   DecoderState st;
   const auto events = feed(st, {
-                                   "\033[57441;2u",    // LEFT_SHIFT down
-                                   "\033[13;2u",       // Shift+Enter
-                                   "\033[57447;2u",    // RIGHT_SHIFT down too
-                                   "\033[13;2u",       //
-                                   "\033[57441;2:3u",  // LEFT_SHIFT up
-                                   "\033[13;2u",       //
-                                   "\033[57447;1:3u",  // RIGHT_SHIFT up
-                                   "\033[57448;5u",    // RIGHT_CONTROL down
-                                   "\033[57448;1:3u",  // RIGHT_CONTROL up
+                                   "\033[57441;2u",      // LEFT_SHIFT down
+                                   "\033[13;2u",         // Shift+Enter
+                                   "\033[57447;2u",      // RIGHT_SHIFT down too
+                                   "\033[13;2u",         //
+                                   "\033[57441;2:3u",    // LEFT_SHIFT up
+                                   "\033[13;2u",         //
+                                   "\033[57447;1:3u",    // RIGHT_SHIFT up
+                                   "\033[57448;5u",      // RIGHT_CONTROL down
+                                   "\033[57448;1:3u",    // RIGHT_CONTROL up
                                });
   EXPECT_EQ(describeAll(events), (std::vector<std::string>{
                                      "modifier flags 02 locks",
@@ -209,8 +209,10 @@ TEST(InputDecoderKitty, LockBitsAreKnownOnlyTheKittyWay) {
   events = feed(st, {"\033[?31u", "\033[97;;97u", "\033[97;65;65u", "\033[97;129;97u",
                      "\033[97:65;196u", "\033[57358;65u", "a"});
   EXPECT_EQ(describeAll(events), (std::vector<std::string>{
-                                     "reply 1 value 31", "key 1E61 flags 00 locks",
-                                     "key 1E41 flags 40 locks", "key 1E61 flags 20 locks",
+                                     "reply 1 value 31",
+                                     "key 1E61 flags 00 locks",
+                                     "key 1E41 flags 40 locks",
+                                     "key 1E61 flags 20 locks",
                                      "key 1E00 flags 6A locks",  // Shift+Alt with both locks
                                      "modifier flags 40 locks",  // CAPS_LOCK itself
                                      "key 1E61 flags 00",        // raw text never tells
@@ -285,22 +287,17 @@ TEST(InputDecoderLegacy, CursorAndFunctionKeys) {
       {"Left", "\033[D", {0x4B00}, 0},
       {"SS3 cursor keys", "\033OA\033OB\033OC\033OD", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
       {"Home and End", "\033[H\033[F\033OH\033OF", {0x4700, 0x4F00, 0x4700, 0x4F00}, 0},
-      {"VT220 Home and End", "\033[1~\033[4~\033[7~\033[8~", {0x4700, 0x4F00, 0x4700, 0x4F00}, 0},
+      {"VT220 Home and End", "\033[1~\033[4~\033[7~\033[8~", {0x4700, 0x4F00, 0x4700, 0x4F00},
+       0},
       {"Ins Del PgUp PgDn", "\033[2~\033[3~\033[5~\033[6~", {0x5200, 0x5300, 0x4900, 0x5100}, 0},
       {"SS3 F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
-      {"VT220 F1..F5",
-       "\033[11~\033[12~\033[13~\033[14~\033[15~",
-       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00},
-       0},
-      {"F6..F10",
-       "\033[17~\033[18~\033[19~\033[20~\033[21~",
-       {0x4000, 0x4100, 0x4200, 0x4300, 0x4400},
-       0},
+      {"VT220 F1..F5", "\033[11~\033[12~\033[13~\033[14~\033[15~",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
+      {"F6..F10", "\033[17~\033[18~\033[19~\033[20~\033[21~",
+       {0x4000, 0x4100, 0x4200, 0x4300, 0x4400}, 0},
       {"F11 F12", "\033[23~\033[24~", {0x8500, 0x8600}, 0},
-      {"Linux console F1..F5",
-       "\033[[A\033[[B\033[[C\033[[D\033[[E",
-       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00},
-       0},
+      {"Linux console F1..F5", "\033[[A\033[[B\033[[C\033[[D\033[[E",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
       {"Ctrl+Up", "\033[1;5A", {0x8D00}, C},
       {"Ctrl+Shift+Right", "\033[1;6C", {0x7400}, C | L},
       {"Alt+Left", "\033[1;3D", {0x9B00}, A},
@@ -347,10 +344,8 @@ TEST(InputDecoderLegacy, ControlBytesAndText) {
       {"Enter", "\r", {0x1C0D}, 0},
       {"LF is Ctrl+Enter", "\n", {0x1C0A}, C},
       {"letters and digits", "aZ1", {0x1E61, 0x2C5A, 0x0231}, 0},
-      {"punctuation by the US layout",
-       "!~;'`\\/ ",
-       {0x0221, 0x297E, 0x273B, 0x2827, 0x2960, 0x2B5C, 0x352F, 0x3920},
-       0},
+      {"punctuation by the US layout", "!~;'`\\/ ", {0x0221, 0x297E, 0x273B, 0x2827, 0x2960,
+                                                     0x2B5C, 0x352F, 0x3920}, 0},
   });
 }
 
@@ -382,26 +377,10 @@ TEST(InputDecoderText, Utf8MapsToCodePage437) {
       {"a smiley is typed as its picture byte", "\xe2\x98\xba", {0x0001}, 0},
       {"euro sign has no cp437 form", "\xe2\x82\xac", {}, 0},
       {"emoji has no cp437 form", "\xf0\x9f\x98\x80x", {0x2D78}, 0},
-      {"a byte that begins nothing",
-       "\xff"
-       "a",
-       {0x1E61},
-       0},
-      {"a character cut short",
-       "\xc3"
-       "a",
-       {0x1E61},
-       0},
-      {"an overlong form",
-       "\xc0\xaf"
-       "a",
-       {0x1E61},
-       0},
-      {"a surrogate",
-       "\xed\xa0\x80"
-       "a",
-       {0x1E61},
-       0},
+      {"a byte that begins nothing", "\xff" "a", {0x1E61}, 0},
+      {"a character cut short", "\xc3" "a", {0x1E61}, 0},
+      {"an overlong form", "\xc0\xaf" "a", {0x1E61}, 0},
+      {"a surrogate", "\xed\xa0\x80" "a", {0x1E61}, 0},
   });
 }
 
@@ -453,10 +432,7 @@ TEST(InputDecoderPaste, PiecesOfAPasteNeverTimeOut) {
   std::vector<InputEvent> out;
   decodeBytes(st, "\033[200~a\xc3", kT0, out);
   EXPECT_EQ(decoderDeadline(st), -1);
-  decodeBytes(st,
-              "\xa9"
-              "b\033[20",
-              kT0 + 1000, out);
+  decodeBytes(st, "\xa9" "b\033[20", kT0 + 1000, out);
   decodeTimeout(st, kT0 + 5000, out);
   EXPECT_EQ(decoderDeadline(st), -1);
   decodeBytes(st, "1~\033[A", kT0 + 9000, out);
@@ -501,34 +477,16 @@ TEST(InputDecoderReplies, AreConsumedAndReported) {
 
 // Nearly every form at once; its words are checked, then every way of cutting it.
 const std::string kMixed =
-    "\033[97:65;2;65u"
-    "\033[57441;2u"
-    "\033[13;2:3u"
-    "\033[<0;10;5M"
-    "\033[<0;10;5m"
-    "\033[200~x\xc3\xa9\r\033[201~"
-    "\033[?31u"
-    "\033[?2026;2$y"
-    "\033[24;80R"
-    "\033OP"
-    "\033[[B"
-    "\033[2$"
-    "\033a"
-    "\xe2\x96\x91"
-    "\033\033[A"
-    "\033[27;5;97~"
-    "\033[1;5D"
-    "\033]11;rgb:0000/0000/0000\033\\"
-    "\033[99z"
-    "\033O2P"
-    "\033[15;3~"
-    "z";
+    "\033[97:65;2;65u" "\033[57441;2u" "\033[13;2:3u" "\033[<0;10;5M" "\033[<0;10;5m"
+    "\033[200~x\xc3\xa9\r\033[201~" "\033[?31u" "\033[?2026;2$y" "\033[24;80R" "\033OP"
+    "\033[[B" "\033[2$" "\033a" "\xe2\x96\x91" "\033\033[A" "\033[27;5;97~" "\033[1;5D"
+    "\033]11;rgb:0000/0000/0000\033\\" "\033[99z" "\033O2P" "\033[15;3~" "z";
 
 TEST(InputDecoderSplits, MixedInputDecodesAsExpected) {
-  EXPECT_EQ(
-      wordsOf(decode(kMixed)),
-      (std::vector<uint16_t>{0x1E41, 0x1C0D, 0x2D78, 0x0082, 0x1C0D, 0x3B00, 0x3C00, 0x5200, 0x1E00,
-                             0x00B0, 0x9800, 0x1E01, 0x7300, 0x5400, 0x6C00, 0x2C7A}));
+  EXPECT_EQ(wordsOf(decode(kMixed)),
+            (std::vector<uint16_t>{0x1E41, 0x1C0D, 0x2D78, 0x0082, 0x1C0D, 0x3B00, 0x3C00,
+                                   0x5200, 0x1E00, 0x00B0, 0x9800, 0x1E01, 0x7300, 0x5400,
+                                   0x6C00, 0x2C7A}));
 }
 
 TEST(InputDecoderSplits, EveryCutPointDecodesAsOneRead) {
