@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/demo.h"
+#include "core/contest_data.h"
+#include "core/contest_file.h"
 #include "core/keys_diagnostic.h"
+#include "core/main_loop.h"
 #include "platform/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 
@@ -50,6 +52,15 @@ int main(int argc, char** argv) {
     }
     mode = Mode::Keys;
   }
+  if (mode == Mode::Log) {
+    // Before the screen is taken: never start on an empty log that would then overwrite
+    // the operator's contacts.
+    const sslog::FileResult r = sslog::checkContestFile(sslog::kContestFile);
+    if (!r.ok()) {
+      std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
+      return 1;
+    }
+  }
   sslog::Machine machine;
   sslog::TerminalBackend terminal;
   machine.backend = &terminal;
@@ -61,5 +72,7 @@ int main(int argc, char** argv) {
   sslog::Toolkit toolkit;
   sslog::ToolkitAttach(toolkit, machine);
   if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit);
-  sslog::runDemo(toolkit);
+  sslog::Logger logger;
+  logger.tk = &toolkit;
+  sslog::runLogger(logger);
 }

@@ -108,6 +108,52 @@ FileResult fileWriteRecord(const std::string& name, int64_t index, const char* d
   return {};
 }
 
+FileResult fileCreateIfMissing(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) return {};  // whatever is there is for the reader to judge
+  if (fd < 0) return failure(errno);
+  if (::close(fd) != 0) return failure(errno);
+  return {};
+}
+
+OpenFile::~OpenFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+FileResult fileOpenRead(const std::string& name, OpenFile& file, int64_t& size) {
+  size = 0;
+  Fd fd(-1);
+  if (FileResult r = openForReading(name, fd); !r.ok()) return r;
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0) return failure(errno);
+  size = static_cast<int64_t>(st.st_size);
+  file.fd = fd.fd;
+  fd.fd = -1;
+  return {};
+}
+
+FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, size_t& got) {
+  return readAt(file.fd, out, size, static_cast<off_t>(offset), got);
+}
+
+FileResult fileOpenWrite(const std::string& name, OpenFile& file) {
+  file.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (file.fd < 0) return failure(errno);
+  return {};
+}
+
+FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size) {
+  return writeAll(file.fd, data, size, static_cast<off_t>(offset));
+}
+
+FileResult fileSyncClose(OpenFile& file) {
+  FileResult r;
+  if (::fsync(file.fd) != 0) r = failure(errno);
+  if (::close(file.fd) != 0 && r.ok()) r = failure(errno);
+  file.fd = -1;
+  return r;
+}
+
 FileResult fileReplace(const std::string& name, const std::string& data) {
   const std::string temp = name + ".new";
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));

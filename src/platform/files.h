@@ -25,6 +25,30 @@ FileResult fileReadRecord(const std::string& name, int64_t index, int size, char
 // success is reported, so the log survives a power loss.
 FileResult fileWriteRecord(const std::string& name, int64_t index, const char* data, int size);
 
+// Creates the file empty when it does not exist; an existing file is left as it is.
+FileResult fileCreateIfMissing(const std::string& name);
+
+// A file held open for one access made of many reads or writes (loading the whole log,
+// writing it all back); closed when it goes out of scope.
+struct OpenFile {
+  int fd = -1;
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+};
+
+// Opens an existing file for reading and gives its size; a directory is refused (EISDIR).
+FileResult fileOpenRead(const std::string& name, OpenFile& file, int64_t& size);
+// Reads up to `size` bytes at `offset`; `got` is short only at the end of the file.
+FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, size_t& got);
+
+// Opens the file for writing in place, creating it; nothing is cut off.
+FileResult fileOpenWrite(const std::string& name, OpenFile& file);
+FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size);
+// Syncs and closes: only a success here means the writes are on disk.
+FileResult fileSyncClose(OpenFile& file);
+
 // Replaces the whole file: written beside it, synced, then renamed over it, so a failed
 // write leaves the old file as it was.
 FileResult fileReplace(const std::string& name, const std::string& data);

@@ -1,10 +1,14 @@
 #pragma once
 // Text straight into video memory: printing, boxes, reading cells back.
+#include <cstdint>
 #include <string>
 
 #include "toolkit/toolkit.h"
 
 namespace sslog {
+
+// The PC text attribute of a foreground and a background colour.
+constexpr int16_t colorAttr(int fg, int bg) { return static_cast<int16_t>(fg + 16 * bg); }
 
 // Prints at Row, Column in TextAttr (0: characters only, the attributes stay), going on
 // across the end of a line into the next. The cursor does not move.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "toolkit/store_table.h"
 #include "toolkit/toolkit_params.h"
 
 namespace sslog {
@@ -26,10 +27,11 @@ struct Toolkit {
   int16_t ToolkitError = 0;  // 0 = the last service succeeded
   bool soundOn = false;      // the toolkit's sound switch stays off for the whole run
   SavedBlockTable saved;
+  StoreTable stores;  // the arrays in paged memory (the contact store)
 };
 
-// A toolkit bound to the machine; its clean-up (freeing every saved block) is registered
-// to run at program end.
+// A toolkit bound to the machine; its clean-up (freeing every saved block and array) is
+// registered to run at program end.
 void ToolkitAttach(Toolkit& tk, Machine& m);
 
 // The short error tone of the field editor: silent while the sound switch is off.

@@ -64,5 +64,51 @@ TEST(Files, ReplaceSwapsTheWholeFileOrLeavesTheOldOne) {
   EXPECT_EQ(all, "second\n");
 }
 
+TEST(Files, CreateIfMissingNeverTouchesWhatIsThere) {
+  test::TempDir dir;
+  ASSERT_TRUE(fileCreateIfMissing("new.dat").ok());
+  std::string data = "x";
+  ASSERT_TRUE(fileReadAll("new.dat", data).ok());
+  EXPECT_EQ(data, "");
+  ASSERT_TRUE(fileReplace("old.dat", "keep").ok());
+  ASSERT_TRUE(fileCreateIfMissing("old.dat").ok());
+  ASSERT_TRUE(fileReadAll("old.dat", data).ok());
+  EXPECT_EQ(data, "keep");
+  // Something that is not a file is left for the reader to refuse.
+  ASSERT_EQ(::mkdir("folder.dat", 0755), 0);
+  EXPECT_TRUE(fileCreateIfMissing("folder.dat").ok());
+  EXPECT_EQ(fileCreateIfMissing("no/such/dir.dat").error, ENOENT);
+}
+
+TEST(Files, AFileHeldOpenReadsAndWritesAtOffsetsAndSyncsOnClose) {
+  test::TempDir dir;
+  {
+    OpenFile out;
+    ASSERT_TRUE(fileOpenWrite("w.dat", out).ok());
+    ASSERT_TRUE(fileWriteAt(out, 4, "bbbb", 4).ok());
+    ASSERT_TRUE(fileWriteAt(out, 0, "aaaa", 4).ok());
+    ASSERT_TRUE(fileSyncClose(out).ok());
+    EXPECT_EQ(out.fd, -1);
+  }
+  {
+    OpenFile again;  // opening for writing cuts nothing off
+    ASSERT_TRUE(fileOpenWrite("w.dat", again).ok());
+    ASSERT_TRUE(fileWriteAt(again, 2, "XX", 2).ok());
+    ASSERT_TRUE(fileSyncClose(again).ok());
+  }
+  OpenFile in;
+  int64_t size = 0;
+  ASSERT_TRUE(fileOpenRead("w.dat", in, size).ok());
+  EXPECT_EQ(size, 8);
+  char buf[16];
+  size_t got = 0;
+  ASSERT_TRUE(fileReadAt(in, 1, buf, sizeof buf, got).ok());
+  EXPECT_EQ(std::string(buf, got), "aXXbbbb");  // short only at the end
+  OpenFile none;
+  EXPECT_EQ(fileOpenRead("none.dat", none, size).error, ENOENT);
+  ASSERT_EQ(::mkdir("folder.dat", 0755), 0);
+  EXPECT_EQ(fileOpenRead("folder.dat", none, size).error, EISDIR);
+}
+
 }  // namespace
 }  // namespace sslog

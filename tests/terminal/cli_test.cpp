@@ -46,5 +46,17 @@ TEST(CommandLine, ArgumentsAndTheTerminalCheck) {
   }
 }
 
+TEST(CommandLine, ALogThatCannotBeReadStopsTheStartBeforeTheScreenIsTaken) {
+  test::TempDir dir;
+  ASSERT_EQ(test::shellOutput("mkdir ss.dat && echo ok"), "ok\n");
+  int status = -1;
+  // The log is looked at before the terminal: without one the exit would be 2.
+  const std::string out =
+      test::shellOutput(std::string(SSLOG_BINARY) + " </dev/null 2>err", &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(test::readFile("err"), "sslog: cannot read ss.dat: Is a directory\n");
+}
+
 }  // namespace
 }  // namespace sslog

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "temp_dir.h"
+#include "tmux_session.h"
 
 #ifdef SSLOG_HAVE_VTERM
 #include <vterm.h>
@@ -150,23 +151,27 @@ class PtyTerminal {
   bool kitty_ = false;
 };
 
-TEST(BinaryInVterm, DemonstrationScreenInGlyphsAndColours) {
+TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
   test::TempDir dir;
   PtyTerminal term(dir.path(), nullptr, false);
   ASSERT_TRUE(term.started());
-  ASSERT_TRUE(term.waitFor("Type into the field")) << term.contents();
-  EXPECT_EQ(term.cellText(8, 15), "╔");
-  EXPECT_EQ(term.cellText(8, 65), "╗");
-  EXPECT_EQ(term.cellText(16, 15), "╚");
-  // Black on cyan inside the box (PC 0 on 3 is ANSI 0 on 6), the frame red on cyan
-  // (PC 4 is ANSI 1), the title bright white on blue (PC 15 on 1: ANSI 15 on 4).
-  EXPECT_EQ(term.colours(10, 18), std::make_pair(0, 6));
-  EXPECT_EQ(term.colours(8, 15), std::make_pair(1, 6));
+  ASSERT_TRUE(term.waitFor("Sweepstakes logger")) << term.contents();
+  // The title bright white on blue (PC 15 on 1 is ANSI 15 on 4).
   EXPECT_EQ(term.colours(1, 2), std::make_pair(15, 4));
-  term.type("73");
-  ASSERT_TRUE(term.waitFor("Field :     73")) << term.contents();
+  term.type("\x1b[17~20\r");  // F6, the band, Enter
+  term.type("w1aw");
+  ASSERT_TRUE(term.waitFor("w1aw")) << term.contents();
+  EXPECT_EQ(term.cellText(19, 2), "2");
+  EXPECT_EQ(term.cellText(19, 46), "w");
+  // The entry row light cyan on blue (PC 11 on 1: ANSI 14 on 4).
+  EXPECT_EQ(term.colours(19, 46), std::make_pair(14, 4));
+  term.type("\r12\ra\r72\rct\x1bOP");  // the other fields, F1
+  ASSERT_TRUE(term.waitFor("2   ")) << term.contents();
   term.type("\x1b");
   EXPECT_EQ(term.waitExit(), 0);
+  const std::string log = test::readFile(dir.path() + "/ss.dat");
+  ASSERT_EQ(log.size(), 49u);
+  EXPECT_EQ(log.substr(0, 25), "20  W1AW      12   A72CT ");
 }
 
 TEST(BinaryInVterm, KittyProtocolKeysArriveWithExactShiftSides) {

@@ -15,14 +15,15 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   test::TempDir dir;
   test::TmuxSession tmux(
       dir.path(), "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'");
-  ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 60 -y 20");
   ASSERT_TRUE(tmux.waitFor("The logger needs 80 x 25")) << tmux.screen();
-  EXPECT_EQ(tmux.screen().find("Type into the field"), std::string::npos);
-  tmux.send("-l abc");
+  EXPECT_EQ(tmux.screen().find("Sweepstakes logger"), std::string::npos);
+  tmux.send("-l w1aw");
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 80 -y 25");
-  ASSERT_TRUE(tmux.waitFor("Type into the field")) << tmux.screen();
-  EXPECT_TRUE(tmux.waitFor("Field :     abc")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+  // The call typed meanwhile stands in the call field of the entry row.
+  EXPECT_TRUE(tmux.waitFor("w1aw")) << tmux.screen();
   tmux.send("Escape");
   EXPECT_TRUE(test::TmuxSession::waitUntil(
       [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))

@@ -1,0 +1,42 @@
+#pragma once
+// The contest's state for the whole run, and everything the logging core works on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/contact_record.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/toolkit_params.h"
+
+namespace sslog {
+
+// The contest data file, in the current directory.
+constexpr char kContestFile[] = "ss.dat";
+
+// sessionMarker once the run's first contact has been noted.
+constexpr int32_t kSessionNoted = 99999999;
+
+struct ContestData {
+  int32_t qsoCount = 0;       // contacts logged; record numbers run 1..qsoCount
+  int32_t capacity = 0;       // elements of the store; it holds contacts 1..capacity - 1
+  int16_t multCount = 0;      // multipliers so far
+  int32_t score = 0;          // 2 x qsoCount x multCount
+  std::string currentBand;    // empty at every start; up to four characters
+  std::string sessionStart;   // hh:mm:ss of the run's first contact, empty until then
+  int32_t sessionMarker = 0;  // qsoCount when the main loop began, then kSessionNoted
+  int16_t storeHandle = 0;    // the contact store; 0 or less: it could not be created
+  std::vector<std::string> workedSections;  // one entry a multiplier
+  int32_t storedAirMinutes = 0;
+};
+
+// What the logging core works on: the toolkit, its parameter block, the contest state
+// and the one shared record buffer.
+struct Logger {
+  Toolkit* tk = nullptr;
+  ToolkitParams params;
+  ContestData contest;
+  ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
+  std::string dataFile = kContestFile;
+};
+
+}  // namespace sslog

@@ -1,0 +1,32 @@
+#pragma once
+// ss.dat, the contest data file: record n (from 1) is bytes (n - 1) x 49 .. (n - 1) x 49 + 48,
+// no header. It is opened for each access and closed at once.
+#include <cstdint>
+#include <string>
+
+#include "core/contest_data.h"
+#include "platform/files.h"
+
+namespace sslog {
+
+// Contacts in a file of `bytes` bytes: the length / 49, rounded to the nearest whole number.
+int32_t recordCountForLength(int64_t bytes);
+
+// Reads the whole file through, before anything else, so that a log that exists but
+// cannot be read stops the start instead of being taken for an empty one. A missing
+// file is fine.
+FileResult checkContestFile(const std::string& name);
+
+// Loads every record of the file into the store and sets qsoCount; the file is created
+// empty when missing. A last record cut short reads as its bytes followed by blanks.
+FileResult loadContestData(Logger& lg);
+
+// Writes the buffer as record n and syncs it; a failure is shown with the system's reason.
+FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n);
+
+// Writes records 1..qsoCount from the store in one pass, synced at the end. A record the
+// store cannot give is left as the file has it. With `report` failures are shown to the
+// operator; without, nothing is shown (an end the operator did not ask for).
+FileResult writeAllRecords(Logger& lg, bool report);
+
+}  // namespace sslog

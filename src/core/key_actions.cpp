@@ -1,0 +1,100 @@
+#include "core/key_actions.h"
+
+#include <string>
+
+#include "core/contest_file.h"
+#include "core/pending.h"
+#include "core/plain_screen.h"
+#include "core/stamps.h"
+#include "core/stand_in_entry.h"
+#include "core/store_access.h"
+#include "core/store_sizing.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/text_output.h"
+
+namespace sslog {
+namespace {
+
+constexpr int16_t kF1 = 59;
+
+// Back into the store and the file when the form ended with F1.
+bool keepEdit(Logger& lg, int32_t n) {
+  if (lg.params.ScanCode != kF1) return false;
+  putRecord(lg, lg.record, n);
+  return true;
+}
+
+}  // namespace
+
+void logContact(Logger& lg) {
+  if (isComplete(lg) < 0) return;
+  showMessage(lg, 10);
+  ContestData& c = lg.contest;
+  const int32_t n = c.qsoCount + 1;
+  Machine& m = *lg.tk->machine;
+  setField(lg.record.band, c.currentBand);
+  setMyNumber(lg.record, n);
+  setField(lg.record.onTime, timeStamp(m));
+  setField(lg.record.date, dateStamp(m));
+  // The store must hold it before it gets a number: a full store refuses the contact.
+  if (putRecord(lg, lg.record, n) != 0) return;
+  c.qsoCount = n;
+  checkNewMultiplier(lg, n);
+  writeRecord(lg, lg.record, n);
+}
+
+void editLastContact(Logger& lg) {
+  // There is no contact 0 to correct.
+  if (lg.contest.qsoCount < 1) return;
+  const int32_t n = lg.contest.qsoCount;
+  runEntryForm(lg, n, EntryMode::Edit);
+  if (keepEdit(lg, n)) writeRecord(lg, lg.record, n);
+}
+
+void editPickedContact(Logger& lg) {
+  ClockOff(lg);
+  showMessage(lg, 3);
+  const int32_t n = pickContact(lg, lg.contest.qsoCount);
+  if (n > 0) {
+    getRecord(lg, lg.record, n);
+    runEntryForm(lg, n, EntryMode::Edit);
+    if (keepEdit(lg, n)) {
+      renumberMultipliers(lg, 1);
+      writeRecord(lg, lg.record, n);
+    }
+    clearRecord(lg.record);
+  }
+  startStatusClock(lg);
+}
+
+void startStatusClock(Logger& lg) {
+  ToolkitParams& p = lg.params;
+  p.Row = 5;
+  p.Column = 25;
+  p.ClockAttr = colorAttr(14, 4);
+  p.Param1 = 3;
+  ClockOn(lg);
+}
+
+void changeBand(Logger& lg) {
+  ToolkitParams& p = lg.params;
+  p.Param4 = 1;
+  p.Row = 19;
+  p.Column = 2;
+  PrintAt(*lg.tk, "    ", p);
+  p.Length = 4;
+  const std::string old = lg.contest.currentBand;
+  lg.contest.currentBand = EditField(*lg.tk, "", p);
+  if (lg.contest.currentBand.empty()) lg.contest.currentBand = old;
+}
+
+void endContest(Logger& lg) {
+  if (!writeAllRecords(lg, true).ok()) return;
+  releaseRecordStore(lg);
+  clearScreen(lg);
+  platformExit(*lg.tk->machine, 0);
+}
+
+void takeBreak(Logger& lg) { endContest(lg); }
+
+}  // namespace sslog

@@ -1,0 +1,32 @@
+#pragma once
+// What the main loop does for the keys that end the entry form.
+#include "core/contest_data.h"
+
+namespace sslog {
+
+// F1: the record buffer becomes the next contact: numbered, stamped, put into the store
+// and written to ss.dat. A contact the store cannot take is refused: nothing is numbered
+// or written, and the store's error is shown.
+void logContact(Logger& lg);
+
+// F4: the last contact in the entry row; F1 keeps the changes. Nothing when none is logged.
+void editLastContact(Logger& lg);
+
+// F5: a contact chosen by number; F1 keeps the changes.
+void editPickedContact(Logger& lg);
+
+// F6: a new band typed at the band column; an empty answer keeps the old one.
+void changeBand(Logger& lg);
+
+// The status-line clock right of "Time :", started again after a modal screen.
+void startStatusClock(Logger& lg);
+
+// The orderly end: every contact written back, the store released, the screen cleared,
+// exit code 0. When the log cannot be written the operator is told and the program goes
+// on, so that nothing is lost; it returns then.
+void endContest(Logger& lg);
+
+// The break key: for now it ends the contest at once.
+void takeBreak(Logger& lg);
+
+}  // namespace sslog

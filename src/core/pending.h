@@ -1,0 +1,54 @@
+#pragma once
+// Services the logger is still waiting for, under the names they will have. Each does
+// nothing yet, or the least the running program needs; the start-up and the main loop
+// already call them in their places.
+#include <cstdint>
+
+#include "core/contest_data.h"
+
+namespace sslog {
+
+// The toolkit's start values: for now the machine probe and the editor's cursor shapes.
+void ToolkitInit(Logger& lg);
+
+// The background clock, lock-key indicators and key repeat.
+void InstallHooks(Logger& lg);
+void ClockOn(Logger& lg);
+void ClockOff(Logger& lg);
+
+// The section table, read and sorted.
+void buildSectionTable(Logger& lg);
+
+// The UTC clock dialogue of a new contest.
+void setUtcClock(Logger& lg);
+
+// Multiplier bookkeeping.
+void renumberMultipliers(Logger& lg, int messageFlag);
+void checkNewMultiplier(Logger& lg, int32_t n);
+
+// Air time.
+void loadAirTime(Logger& lg);
+void drawAirTimeLine(Logger& lg);
+int32_t airMinutes(Logger& lg);
+
+// The pictures.
+void showStarFieldScreen(Logger& lg);
+
+// Status line and recent-contacts panel.
+void drawStatusLine(Logger& lg);
+void drawRecentPanel(Logger& lg);
+
+// The message line.
+void showMessage(Logger& lg, int code);
+
+// The entry form's completeness test: every entry counts as complete for now.
+int isComplete(Logger& lg);
+
+// The section screens, help and the log sheet.
+void showMultsWorked(Logger& lg);
+void showMultsNeeded(Logger& lg);
+void showSectionScreen(Logger& lg);
+void showHelp(Logger& lg);
+void writeLogSheet(Logger& lg, int32_t airMinutes);
+
+}  // namespace sslog

@@ -1,0 +1,47 @@
+#include "core/store_sizing.h"
+
+#include <algorithm>
+
+#include "core/number_form.h"
+#include "core/pending.h"
+#include "core/plain_screen.h"
+#include "toolkit/record_store.h"
+#include "toolkit/system_probe.h"
+
+namespace sslog {
+namespace {
+
+constexpr int32_t kBytesPerElement = 50;
+constexpr int16_t kStorageExpanded = -1;
+}  // namespace
+
+int32_t capacityForFreeBytes(int32_t freeBytes) {
+  return static_cast<int32_t>(
+      std::min<int64_t>(divideRounded(freeBytes, kBytesPerElement), kMaxCapacity));
+}
+
+void createRecordStore(Logger& lg) {
+  showMessage(lg, 11);
+  clearRecord(lg.record);
+  const int pages = EmsFreePages(*lg.tk);
+  // Worked in 32 bits as the memory figure always was: 32767 pages still fit.
+  const int32_t freeBytes = pages * 16384;
+  if (freeBytes <= kLowMemoryBytes) speakerBell(*lg.tk->machine);
+  lg.contest.capacity = capacityForFreeBytes(freeBytes);
+  ToolkitParams& p = lg.params;
+  p.Param1 = kRecordSize;
+  p.Param2 = kStorageExpanded;
+  p.ListSignature = lg.contest.capacity;
+  lg.contest.storeHandle = StoreCreate(*lg.tk, &lg.record, p);
+  if (lg.contest.storeHandle <= 0) {
+    printPlainLine(lg, 2, "error " + numberForm(lg.contest.storeHandle) + "declaring array");
+  }
+}
+
+int releaseRecordStore(Logger& lg) {
+  const int result = StoreRelease(*lg.tk, lg.contest.storeHandle);
+  if (result != 0) printPlainLine(lg, 2, "Error " + numberForm(result) + "while releasing array.");
+  return result;
+}
+
+}  // namespace sslog

@@ -1,0 +1,144 @@
+#include "toolkit/record_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace sslog {
+namespace {
+
+constexpr int kMaxElementSize = 32768;
+
+StoreSlot* slotOf(Toolkit& tk, int16_t handle) {
+  if (handle < 1 || handle > kStoreSlots) return nullptr;
+  StoreSlot& slot = tk.stores.slots[static_cast<size_t>(handle - 1)];
+  return slot.inUse ? &slot : nullptr;
+}
+
+// Checks the handle and the element number; on success `slot` is the array.
+int locate(Toolkit& tk, int16_t handle, int32_t n, StoreSlot*& slot) {
+  slot = slotOf(tk, handle);
+  if (slot == nullptr) return kStoreBadHandle;
+  if (n < 0 || n >= slot->count) return kStoreOutOfRange;
+  return kStoreDone;
+}
+
+uint8_t* elementIn(StoreSlot& slot, int32_t n) {
+  uint8_t* page = slot.pages[static_cast<size_t>(n / slot.perPage)].get();
+  if (page == nullptr) return nullptr;
+  return page + static_cast<size_t>(n % slot.perPage) * static_cast<size_t>(slot.elementSize);
+}
+
+// A page filled with copies of the template, taken on the first write into it.
+uint8_t* takePage(StoreSlot& slot, int32_t n) {
+  auto& page = slot.pages[static_cast<size_t>(n / slot.perPage)];
+  page.reset(new (std::nothrow) uint8_t[kStorePageBytes]);
+  if (!page) return nullptr;
+  const size_t size = static_cast<size_t>(slot.elementSize);
+  for (int i = 0; i < slot.perPage; ++i) {
+    std::memcpy(page.get() + static_cast<size_t>(i) * size, slot.templ.data(), size);
+  }
+  return elementIn(slot, n);
+}
+
+int fail(Toolkit& tk, int code) {
+  tk.ToolkitError = static_cast<int16_t>(code);
+  return code;
+}
+
+uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+bool fieldMatches(const uint8_t* element, const uint8_t* key, int length, bool caseSensitive) {
+  if (caseSensitive) return std::memcmp(element, key, static_cast<size_t>(length)) == 0;
+  for (int i = 0; i < length; ++i) {
+    if (element[i] != key[i] && upper(element[i]) != upper(key[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t StoreCreate(Toolkit& tk, const void* templ, ToolkitParams& p) {
+  tk.ToolkitError = 0;
+  const int size = p.Param1;
+  const int64_t count = p.ListSignature;
+  if (size < 1 || size > kMaxElementSize || p.Param2 == 0) {
+    return static_cast<int16_t>(fail(tk, kCreateBadElement));
+  }
+  if (count < 1 || count * size > std::numeric_limits<int32_t>::max()) {
+    return static_cast<int16_t>(fail(tk, kCreateNoMemory));
+  }
+  auto free = std::find_if(tk.stores.slots.begin(), tk.stores.slots.end(),
+                           [](const StoreSlot& s) { return !s.inUse; });
+  if (free == tk.stores.slots.end()) return static_cast<int16_t>(fail(tk, kCreateTooMany));
+  StoreSlot slot;
+  slot.elementSize = size;
+  slot.count = static_cast<int32_t>(count);
+  slot.perPage = std::max(1, kStorePageBytes / size);
+  const auto* bytes = static_cast<const uint8_t*>(templ);
+  slot.templ.assign(bytes, bytes + size);
+  slot.pages.resize(static_cast<size_t>((count + slot.perPage - 1) / slot.perPage));
+  slot.inUse = true;
+  *free = std::move(slot);
+  return static_cast<int16_t>(free - tk.stores.slots.begin() + 1);
+}
+
+int StorePut(Toolkit& tk, int16_t handle, int32_t n, const void* buffer) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = nullptr;
+  if (int r = locate(tk, handle, n, slot); r != kStoreDone) return fail(tk, r);
+  uint8_t* element = elementIn(*slot, n);
+  if (element == nullptr) element = takePage(*slot, n);
+  if (element == nullptr) return fail(tk, kStoreUnreachable);
+  std::memcpy(element, buffer, static_cast<size_t>(slot->elementSize));
+  return kStoreDone;
+}
+
+int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = nullptr;
+  if (int r = locate(tk, handle, n, slot); r != kStoreDone) return fail(tk, r);
+  const uint8_t* element = elementIn(*slot, n);
+  if (element == nullptr) element = slot->templ.data();
+  std::memcpy(buffer, element, static_cast<size_t>(slot->elementSize));
+  return kStoreDone;
+}
+
+int32_t findRecord(Toolkit& tk, const void* key, const ToolkitParams& p) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = slotOf(tk, p.ArrayHandle);
+  if (slot == nullptr) return fail(tk, kStoreBadHandle);
+  // The compared bytes stay inside the element.
+  const int start = std::clamp<int>(p.Param2, 1, slot->elementSize) - 1;
+  const int length = std::clamp<int>(p.Length, 0, slot->elementSize - start);
+  const auto* wanted = static_cast<const uint8_t*>(key) + start;
+  const bool exact = p.CaseSensitive != 0;
+  const int32_t first = std::max<int32_t>(p.ListSignature, 0);
+  const int32_t last = std::min<int32_t>(p.LastElement, slot->count - 1);
+  const size_t size = static_cast<size_t>(slot->elementSize);
+  for (int32_t n = first; n <= last;) {
+    const int32_t pageEnd = std::min(last, (n / slot->perPage + 1) * slot->perPage - 1);
+    const uint8_t* element = elementIn(*slot, n);
+    if (element == nullptr) {
+      // A page never written holds only the template: one comparison answers for it.
+      if (fieldMatches(slot->templ.data() + start, wanted, length, exact)) return n;
+      n = pageEnd + 1;
+      continue;
+    }
+    for (; n <= pageEnd; ++n, element += size) {
+      if (fieldMatches(element + start, wanted, length, exact)) return n;
+    }
+  }
+  return kStoreOutOfRange;  // none matches
+}
+
+int StoreRelease(Toolkit& tk, int16_t handle) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = slotOf(tk, handle);
+  if (slot == nullptr) return fail(tk, kStoreBadHandle);
+  *slot = StoreSlot{};
+  return kStoreDone;
+}
+
+}  // namespace sslog

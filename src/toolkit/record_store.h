@@ -1,0 +1,39 @@
+#pragma once
+// Arrays of fixed-size records kept in paged memory, addressed by handle and element
+// number, with the result codes of the expanded-memory services they stand in for.
+#include <cstdint>
+
+#include "toolkit/toolkit.h"
+
+namespace sslog {
+
+// Results of put and get.
+constexpr int kStoreDone = 0;
+constexpr int kStoreBadHandle = -1;
+constexpr int kStoreOutOfRange = -2;
+constexpr int kStoreUnreachable = -3;  // the page holding the element could not be had
+
+// Results of create.
+constexpr int kCreateNoMemory = -1;    // the size does not fit in 32 bits, or no memory
+constexpr int kCreateBadElement = -2;  // element size above 32768, or storage kind 0
+constexpr int kCreateTooMany = -4;     // nine arrays exist already
+
+// Creates an array of ListSignature elements of Param1 bytes (Param2: -1 expanded memory,
+// positive conventional memory, 0 refused), every element a copy of `templ`. Returns the
+// positive handle, or a negative code with nothing kept.
+int16_t StoreCreate(Toolkit& tk, const void* templ, ToolkitParams& p);
+
+// Copies the buffer into element n, or element n into the buffer (left as it was on
+// failure). 0 or a negative code.
+int StorePut(Toolkit& tk, int16_t handle, int32_t n, const void* buffer);
+int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer);
+
+// The first element from ListSignature to LastElement whose bytes at Param2 (1-based) for
+// Length bytes equal the same bytes of `key`, letters compared without regard to case
+// unless CaseSensitive; -2 when none matches, -1 for an invalid ArrayHandle.
+int32_t findRecord(Toolkit& tk, const void* key, const ToolkitParams& p);
+
+// Frees the array; its handle becomes invalid. 0, or -1 for an invalid handle.
+int StoreRelease(Toolkit& tk, int16_t handle);
+
+}  // namespace sslog

@@ -1,0 +1,206 @@
+// ss.dat: loading it into the store, writing one record, writing them all back, and the
+// failures of each.
+#include "core/contest_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/store_access.h"
+#include "core/store_sizing.h"
+#include "logger_fixture.h"
+#include "temp_dir.h"
+
+namespace sslog {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Record n of a test log: its call is "C" and the number, the rest marks the record too.
+std::string testRecord(int n) {
+  std::string r(49, '.');
+  const std::string call = "C" + std::to_string(n);
+  r.replace(4, 10, call + std::string(10 - call.size(), ' '));
+  return r;
+}
+
+std::string recordBytes(const ContactRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+ContactRecord fromBytes(const std::string& bytes) {
+  ContactRecord r = blankRecord();
+  std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
+  return r;
+}
+
+class ContestFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { createRecordStore(rig.lg); }
+  std::string stored(int32_t n) {
+    ContactRecord r = blankRecord();
+    EXPECT_EQ(getRecord(rig.lg, r, n), 0) << n;
+    return recordBytes(r);
+  }
+  test::LoggerRig rig;
+};
+
+TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBlankFilled) {
+  struct Case {
+    int bytes;
+    int32_t count;
+  };
+  const Case cases[] = {{0, 0}, {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4}, {24, 0}, {25, 1}};
+  for (const Case& c : cases) {
+    std::string data;
+    for (int n = 1; static_cast<int>(data.size()) < c.bytes; ++n) data += testRecord(n);
+    data.resize(static_cast<size_t>(c.bytes));
+    ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+    ASSERT_TRUE(loadContestData(rig.lg).ok());
+    EXPECT_EQ(rig.lg.contest.qsoCount, c.count) << c.bytes;
+    for (int32_t n = 1; n <= c.count; ++n) {
+      std::string expected = data.substr(static_cast<size_t>(n - 1) * 49, 49);
+      expected.resize(49, ' ');  // the bytes the file has, then blanks
+      EXPECT_EQ(stored(n), expected) << c.bytes << " bytes, record " << n;
+    }
+  }
+}
+
+TEST_F(ContestFileTest, LoadingPutsContactNIntoElementNAndCreatesAMissingFile) {
+  ASSERT_FALSE(fs::exists("ss.dat"));
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+  EXPECT_TRUE(fs::exists("ss.dat"));
+  EXPECT_EQ(fs::file_size("ss.dat"), 0u);
+
+  ASSERT_TRUE(fileReplace("ss.dat", testRecord(1) + testRecord(2) + testRecord(3)).ok());
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.lg.contest.qsoCount, 3);
+  EXPECT_EQ(stored(0), std::string(49, ' '));  // element 0 holds no contact
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(stored(n), testRecord(n));
+}
+
+TEST_F(ContestFileTest, AFileBiggerThanOneReadBlockLoadsWhole) {
+  std::string data;
+  for (int n = 1; n <= 50000; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  ASSERT_EQ(rig.lg.contest.qsoCount, 50000);
+  for (int n : {1, 21399, 21400, 21401, 42800, 42801, 50000}) EXPECT_EQ(stored(n), testRecord(n));
+}
+
+TEST_F(ContestFileTest, ALogThatCannotBeReadIsAnErrorNotAnEmptyLog) {
+  fs::create_directory("ss.dat");
+  const FileResult checked = checkContestFile("ss.dat");
+  EXPECT_FALSE(checked.ok());
+  EXPECT_EQ(checked.message, "Is a directory");
+  rig.lg.contest.qsoCount = 7;
+  EXPECT_FALSE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+  // A missing file is no error, and a readable one passes.
+  fs::remove("ss.dat");
+  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  ASSERT_TRUE(fileReplace("ss.dat", testRecord(1)).ok());
+  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+}
+
+TEST_F(ContestFileTest, WritingARecordPutsItAtItsNumber) {
+  ContactRecord r = blankRecord();
+  setField(r.call, "W1AW");
+  ASSERT_TRUE(writeRecord(rig.lg, r, 2).ok());
+  setField(r.call, "K1ABC");
+  ASSERT_TRUE(writeRecord(rig.lg, r, 1).ok());
+  std::string data;
+  ASSERT_TRUE(fileReadAll("ss.dat", data).ok());
+  ASSERT_EQ(data.size(), 98u);
+  EXPECT_EQ(data.substr(4, 10), "K1ABC     ");
+  EXPECT_EQ(data.substr(49 + 4, 10), "W1AW      ");
+}
+
+TEST_F(ContestFileTest, AFailedWriteShowsTheSystemsReasonForTwoSeconds) {
+  fs::create_directory("ss.dat");
+  std::string shown;
+  rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 80); });
+  FileResult r;
+  const int64_t before = rig.b.elapsedMs();
+  rig.run([&] { r = writeRecord(rig.lg, blankRecord(), 4); });
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(shown.substr(0, 52), "Error writing record 4 to ss.dat: Is a directory    ");
+  EXPECT_GE(rig.b.elapsedMs() - before, 2000);
+}
+
+TEST_F(ContestFileTest, WritingAllBackTakesEveryContactFromTheStore) {
+  // The file holds stale copies (blank multiplier numbers); the store has the truth.
+  std::string data;
+  for (int n = 1; n <= 5; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data + testRecord(99)).ok());
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  rig.lg.contest.qsoCount = 5;
+  for (int n = 1; n <= 5; ++n) {
+    std::string fresh = testRecord(n);
+    fresh.replace(47, 2, std::to_string(n) + " ");
+    ASSERT_EQ(putRecord(rig.lg, fromBytes(fresh), n), 0);
+  }
+  ASSERT_TRUE(writeAllRecords(rig.lg, true).ok());
+  std::string back;
+  ASSERT_TRUE(fileReadAll("ss.dat", back).ok());
+  ASSERT_EQ(back.size(), 6u * 49);  // not cut: record 6 stays as it was
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(back.substr(static_cast<size_t>(n - 1) * 49 + 47, 2), std::to_string(n) + " ");
+  }
+  EXPECT_EQ(back.substr(5 * 49), testRecord(99));
+}
+
+TEST(ContestFileWriteBack, ARecordTheStoreCannotGiveIsLeftAsTheFileHasIt) {
+  test::LoggerRig rig;
+  rig.b.setMemAvailable(16384);  // one page: capacity 328, contacts 1..327
+  createRecordStore(rig.lg);
+  ASSERT_EQ(rig.lg.contest.capacity, 328);
+  std::string data;
+  for (int n = 1; n <= 329; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  std::string firstError;
+  rig.b.call([&](Machine& m) { firstError = screenText(m, 1, 1, 30); });
+  rig.run([&] { ASSERT_TRUE(loadContestData(rig.lg).ok()); });
+  // Contacts 328 and 329 do not fit: each put is refused and shown.
+  EXPECT_EQ(firstError, "Error -2" + std::string(22, ' '));
+  ASSERT_EQ(rig.lg.contest.qsoCount, 329);
+  ContactRecord changed = fromBytes(testRecord(1));
+  setField(changed.call, "NEW");
+  ASSERT_EQ(putRecord(rig.lg, changed, 1), 0);
+  FileResult r;
+  rig.run([&] { r = writeAllRecords(rig.lg, true); });
+  EXPECT_TRUE(r.ok());
+  std::string back;
+  ASSERT_TRUE(fileReadAll("ss.dat", back).ok());
+  ASSERT_EQ(back.size(), data.size());
+  EXPECT_EQ(back.substr(4, 10), "NEW       ");
+  EXPECT_EQ(back.substr(49, 327 * 49 - 49), data.substr(49, 327 * 49 - 49));
+  EXPECT_EQ(back.substr(327 * 49), data.substr(327 * 49));  // neither dropped nor overwritten
+}
+
+TEST(ContestFileWriteBack, AFailureIsShownAndReported) {
+  test::LoggerRig rig;
+  createRecordStore(rig.lg);
+  rig.lg.contest.qsoCount = 0;
+  fs::create_directory("ss.dat");
+  std::string shown;
+  rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 40); });
+  FileResult r;
+  rig.run([&] { r = writeAllRecords(rig.lg, true); });
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(shown, "Error writing ss.dat: Is a directory    ");
+  // Without reporting, nothing is shown and no time passes.
+  shown.clear();
+  const int64_t before = rig.b.elapsedMs();
+  EXPECT_FALSE(writeAllRecords(rig.lg, false).ok());
+  EXPECT_EQ(rig.b.elapsedMs(), before);
+}
+
+}  // namespace
+}  // namespace sslog

@@ -1,0 +1,55 @@
+#pragma once
+// A logger on the headless machine, as main builds it: machine, toolkit, parameter block,
+// contest state and record buffer, fresh for each test. run() plays the script through
+// the whole program until it ends.
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "core/contest_data.h"
+#include "core/main_loop.h"
+#include "platform/headless/headless.h"
+#include "toolkit/toolkit.h"
+
+namespace sslog::test {
+
+struct LoggerRig {
+  HeadlessBackend b;
+  Machine m;
+  Toolkit tk;
+  Logger lg;
+
+  LoggerRig() {
+    headlessMachine(m, b);
+    ToolkitAttach(tk, m);
+    lg.tk = &tk;
+  }
+  LoggerRig(const LoggerRig&) = delete;
+  LoggerRig& operator=(const LoggerRig&) = delete;
+
+  // The whole program, start-up to its end.
+  ProgramExit run() {
+    return runHeadless(m, [this](Machine&) { runLogger(lg); });
+  }
+  // Any part of it that may wait (error screens pause).
+  ProgramExit run(const std::function<void()>& body) {
+    return runHeadless(m, [&body](Machine&) { body(); });
+  }
+
+  void fkey(int n) { b.key(keyWord(58 + n, 0)); }
+  void enter() { b.key(keyWord(28, 13)); }
+  void esc() { b.key(keyWord(1, 27)); }
+  void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
+  // Types each text into the next field, Enter after each but the last.
+  void fields(std::initializer_list<const char*> texts) {
+    size_t i = 0;
+    for (const char* t : texts) {
+      b.text(t);
+      if (++i < texts.size()) enter();
+    }
+  }
+  // What the screen shows now, for failure output.
+  std::string screen() const { return screenRowsText(m); }
+};
+
+}  // namespace sslog::test

@@ -1,0 +1,273 @@
+// The logger run whole on the headless machine: contacts logged with the plain entry row,
+// the log kept in ss.dat across runs, corrections with F4 and F5, and the log kept safe
+// when the disk refuses it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "logger_fixture.h"
+#include "platform/files.h"
+
+namespace sslog {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readLog() {
+  std::string data;
+  EXPECT_TRUE(fileReadAll("ss.dat", data).ok());
+  return data;
+}
+
+// One contact as ss.dat holds it (no multiplier number yet).
+std::string logged(const char* band, const std::string& call, const char* his, const char* prec,
+                   const char* check, const char* section, int number, const char* time) {
+  auto pad = [](std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+  };
+  return pad(band, 4) + pad(call, 10) + pad(his, 5) + pad(prec, 1) + pad(check, 2) +
+         pad(section, 3) + pad(" " + std::to_string(number), 5) + time + "    " + "11-07-26" +
+         "   ";
+}
+
+const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100");
+const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100");
+const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", "7", "ON", 3, "2101");
+
+// Three contacts, the third on another band and a minute later, then the orderly end.
+void logThree(test::LoggerRig& rig) {
+  rig.fkey(6);
+  rig.b.text("20");
+  rig.enter();
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  rig.fields({"K1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  rig.fkey(6);
+  rig.b.text("40");
+  rig.enter();
+  rig.b.advance(60000);
+  rig.fields({"ve3xyz", "1234", "q", " 7", "on "});
+  rig.fkey(1);
+  rig.esc();
+}
+
+TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
+  {
+    test::LoggerRig rig;
+    logThree(rig);
+    const ProgramExit end = rig.run();
+    ASSERT_FALSE(end.scriptEnded) << rig.screen();
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(rig.lg.contest.qsoCount, 3);
+    // The orderly end leaves a cleared screen.
+    EXPECT_EQ(screenText(rig.m, 19, 1, 80), std::string(80, ' '));
+  }
+  const std::string data = readLog();
+  ASSERT_EQ(data.size(), 147u);
+  EXPECT_EQ(data.substr(0, 49), kFirst);
+  EXPECT_EQ(data.substr(49, 49), kSecond);
+  EXPECT_EQ(data.substr(98, 49), kThird);
+
+  // Next run: F4 shows the last contact, F5 any by its number.
+  test::LoggerRig rig;
+  std::string last, second, fresh;
+  rig.b.call([&](Machine& m) { fresh = screenText(m, 19, 2, 76); });
+  rig.fkey(4);
+  rig.b.call([&](Machine& m) { last = screenText(m, 19, 2, 76); });
+  rig.esc();  // ESC in a correction drops it, and does not end the program
+  rig.fkey(5);
+  rig.b.text("2");
+  rig.enter();
+  rig.b.call([&](Machine& m) { second = screenText(m, 19, 2, 76); });
+  rig.esc();
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(rig.lg.contest.qsoCount, 3);
+  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON          ");
+  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA         ");
+  // A new contact gets the next number; the band is not kept from the last run.
+  EXPECT_EQ(fresh, "                          4                                                 ");
+  EXPECT_EQ(readLog(), data);
+}
+
+TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
+  {
+    test::LoggerRig rig;
+    logThree(rig);
+    ASSERT_EQ(rig.run().code, 0);
+  }
+  test::LoggerRig rig;
+  // F4: the last contact's check, the fourth field, typed over.
+  rig.fkey(4);
+  for (int i = 0; i < 3; ++i) rig.enter();
+  rig.b.text("73");
+  rig.fkey(1);
+  std::string afterF4;
+  rig.b.call([&](Machine&) { afterF4 = readLog(); });
+  // F5 on contact 1: its section, reached with Enter, typed over; F1 keeps it.
+  rig.fkey(5);
+  rig.b.text("1");
+  rig.enter();
+  for (int i = 0; i < 4; ++i) rig.enter();
+  rig.b.text("RI");
+  rig.fkey(1);
+  // F5 ended with ESC changes nothing.
+  rig.fkey(5);
+  rig.b.text("2");
+  rig.enter();
+  rig.b.text("XX9XX");
+  rig.esc();
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  std::string third = kThird;
+  third.replace(20, 2, "73");
+  EXPECT_EQ(afterF4, kFirst + kSecond + third);  // written at once, at its own number
+  std::string first = kFirst;
+  first.replace(22, 3, "RI ");
+  EXPECT_EQ(readLog(), first + kSecond + third);
+}
+
+TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
+  test::LoggerRig rig;
+  std::string row;
+  rig.fkey(4);  // nothing logged yet: no contact 0 to correct
+  rig.fkey(6);
+  rig.b.text("2m");
+  rig.enter();
+  rig.fkey(6);
+  rig.enter();  // empty: the band stays 2m
+  rig.b.call([&](Machine& m) { row = screenText(m, 19, 2, 30); });
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(row, "2m                        1   ");
+  EXPECT_EQ(rig.lg.contest.currentBand, "2m");
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+  EXPECT_EQ(readLog(), "");
+}
+
+TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
+  std::string full;
+  for (int n = 1; n <= 327; ++n) {
+    full += logged("20", "K" + std::to_string(n), "1", "A", "50", "CT", n, "2000");
+  }
+  ASSERT_TRUE(fileReplace("ss.dat", full).ok());
+  test::LoggerRig rig;
+  rig.b.setMemAvailable(16384);  // capacity 328: contacts 1..327
+  std::string shown;
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 10); });
+  rig.b.advance(2000);
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(shown, "Error -2  ");
+  EXPECT_EQ(rig.lg.contest.qsoCount, 327);
+  EXPECT_EQ(readLog(), full);
+}
+
+TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
+  test::LoggerRig rig;
+  rig.fkey(6);
+  rig.b.text("20");
+  rig.enter();
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  std::string afterSave, shown;
+  int64_t tookMs = -1;
+  rig.b.call([&](Machine& m) {
+    fs::remove("ss.dat");  // whatever happened to the file, the store still has the log
+    ASSERT_TRUE(m.emergencySave);
+    const int64_t before = rig.b.elapsedMs();
+    m.emergencySave();
+    tookMs = rig.b.elapsedMs() - before;
+    afterSave = readLog();
+    shown = screenText(m, 1, 1, 80);
+  });
+  rig.esc();
+  ASSERT_EQ(rig.run().code, 0);
+  EXPECT_EQ(afterSave, kFirst);
+  EXPECT_EQ(tookMs, 0);
+  EXPECT_EQ(shown.find("Error"), std::string::npos);
+}
+
+TEST(Logging, ALogThatCannotBeReadEndsTheStartWithCodeOne) {
+  fs::create_directory("ss.dat");
+  test::LoggerRig rig;
+  std::string shown;
+  rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 80); });
+  const ProgramExit end = rig.run();
+  EXPECT_FALSE(end.scriptEnded);
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(shown.substr(0, 64),
+            "Error reading ss.dat: Is a directory. The log is not started.   ");
+  EXPECT_TRUE(fs::is_directory("ss.dat"));
+}
+
+struct Fault {
+  const char* name;
+  void (*make)();  // ss.dat refuses writes from now on
+  const char* reason;
+};
+
+const Fault kFaults[] = {
+    {"directory", [] { fs::create_directory("ss.dat"); }, "Is a directory"},
+    {"diskFull", [] { fs::create_symlink("/dev/full", "ss.dat"); }, "No space left on device"},
+};
+
+class WriteFailure : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) {
+  const Fault& fault = GetParam();
+  test::LoggerRig rig;
+  std::string onWrite, onEnd;
+  rig.fkey(6);
+  rig.b.text("20");
+  rig.enter();
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  rig.b.call([&](Machine&) {
+    fs::rename("ss.dat", "ss.keep");
+    fault.make();
+  });
+  rig.fields({"K1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  rig.b.call([&](Machine& m) { onWrite = screenText(m, 1, 1, 80); });
+  rig.b.advance(2000);
+  rig.esc();  // the write-back fails too: the program goes on
+  rig.b.call([&](Machine& m) { onEnd = screenText(m, 1, 1, 80); });
+  rig.b.advance(2000);
+  rig.b.call([&](Machine&) {
+    fs::remove("ss.dat");
+    fs::rename("ss.keep", "ss.dat");
+  });
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  const std::string reason = fault.reason;
+  EXPECT_EQ(onWrite.substr(0, 34 + reason.size()), "Error writing record 2 to ss.dat: " + reason);
+  EXPECT_EQ(onEnd.substr(0, 22 + reason.size()), "Error writing ss.dat: " + reason);
+  EXPECT_EQ(rig.lg.contest.qsoCount, 2);
+  EXPECT_EQ(readLog(), kFirst + kSecond);
+}
+
+struct FaultName {
+  std::string operator()(const ::testing::TestParamInfo<Fault>& test) const {
+    return test.param.name;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFailure, ::testing::ValuesIn(kFaults), FaultName());
+
+}  // namespace
+}  // namespace sslog

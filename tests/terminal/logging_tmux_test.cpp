@@ -1,0 +1,53 @@
+// The real binary in tmux at 80 x 25: a band, a contact logged with F1, the orderly end,
+// and the contact back in the entry row after a new start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace sslog {
+namespace {
+
+TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the logging test cannot run";
+  test::TempDir dir;
+  const std::string run =
+      "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
+  {
+    test::TmuxSession tmux(dir.path(), run);
+    ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+    tmux.send("F6");
+    tmux.send("-l 20");
+    tmux.send("Enter");
+    tmux.send("-l w1aw");
+    for (const char* field : {"12", "a", "72", "ct"}) {
+      tmux.send("Enter");
+      tmux.send(std::string("-l ") + field);
+    }
+    tmux.send("F1");
+    // The next form stands ready for contact 2.
+    ASSERT_TRUE(tmux.waitFor(" 20                        2")) << tmux.screen();
+    tmux.send("Escape");
+    ASSERT_TRUE(test::TmuxSession::waitUntil(
+        [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+        << tmux.screen();
+  }
+  const std::string log = test::readFile(dir.path() + "/ss.dat");
+  ASSERT_EQ(log.size(), 49u);
+  EXPECT_EQ(log.substr(0, 30), "20  W1AW      12   A72CT  1   ");
+
+  test::TmuxSession tmux(dir.path(), run);
+  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+  tmux.send("F4");
+  EXPECT_TRUE(tmux.waitFor("W1AW")) << tmux.screen();
+  tmux.send("Escape");
+  tmux.send("Escape");
+  EXPECT_TRUE(test::TmuxSession::waitUntil(
+      [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+      << tmux.screen();
+}
+
+}  // namespace
+}  // namespace sslog
