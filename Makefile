@@ -18,7 +18,8 @@ test: build
 	ctest --preset $(PRESET)
 
 bench: build
-	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done
+	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \
+	  echo "== $$b"; $$b || status=1; done; exit $$status
 
 clean:
 	rm -rf build build-asan

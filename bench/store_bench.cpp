@@ -3,8 +3,9 @@
 //   BM_ReadFileOnce     the file read through once with read(), 1 MB at a time: the least
 //                       any loader has to pay
 //   BM_LoadContestData  the same file loaded into a fresh store, as at start
-//   BM_FillFreshPages   as many fresh 16 KB pages as the store takes for the log, each filled
-//                       once: the part of the load that is the system handing out memory
+//   BM_FillFreshPages   for comparison: the same memory from the ordinary heap, 16 KB at a
+//                       time, each filled once; what the system's 4 KB pages cost without
+//                       the huge pages the store asks for
 //   BM_FindRecordMiss   one search of the whole store for a call that is not in it, as the
 //                       duplicate check does for every new call
 // Goals: the load takes at most 3 times the plain read, and a search under 10 ms. The
@@ -225,7 +226,7 @@ bool reportGoals(const Figures& f) {
       met = false;
     }
     if (f.fill.measured()) {
-      std::printf("  of the load, fresh memory for the records alone: %.2f ms\n",
+      std::printf("  for comparison, the same memory from the heap in 4 KB pages: %.2f ms\n",
                   f.fill.mean() * 1e3);
     }
   } else if (f.read.failed || f.load.failed) {

@@ -42,29 +42,37 @@ void restoreWholeScreen(Logger& lg, int16_t handle) {
   RestoreRect(*lg.tk, p);
 }
 
-// Puts records first..first + count - 1 from `data` (which may end short) into the store.
-void putBlock(Logger& lg, const std::vector<char>& data, size_t got, int32_t first, int32_t count) {
-  ContactRecord record;
-  for (int32_t i = 0; i < count; ++i) {
-    const size_t at = static_cast<size_t>(i) * kRecordSize;
-    const size_t have = got > at ? std::min<size_t>(got - at, kRecordSize) : 0;
-    clearRecord(record);
-    std::memcpy(&record, data.data() + at, have);
-    putRecord(lg, record, first + i);
-  }
+// Records from `first` on read from the file into `out`, `bytes` of them; what the file
+// does not have (the end of a last record cut short) reads as blanks.
+FileResult readRecords(OpenFile& file, int32_t first, uint8_t* out, size_t bytes) {
+  size_t got = 0;
+  FileResult r =
+      fileReadAt(file, int64_t{first - 1} * kRecordSize, reinterpret_cast<char*>(out), bytes, got);
+  if (r.ok() && got < bytes) std::memset(out + got, ' ', bytes - got);
+  return r;
 }
 
+// The contacts the store can hold go from the file straight into it, a block at a time.
+// The first one it cannot take is reported as a failed put; the others would fail the
+// same way, so they are not tried (each report holds the start for 2 seconds).
 FileResult readIntoStore(Logger& lg, OpenFile& file, int32_t count) {
-  std::vector<char> data(static_cast<size_t>(kRecordsPerBlock) * kRecordSize);
-  for (int32_t first = 1; first <= count; first += kRecordsPerBlock) {
-    const int32_t n = std::min(kRecordsPerBlock, count - first + 1);
-    size_t got = 0;
-    const int64_t offset = int64_t{first - 1} * kRecordSize;
-    FileResult r = fileReadAt(file, offset, data.data(), static_cast<size_t>(n) * kRecordSize, got);
-    if (!r.ok()) return r;
-    putBlock(lg, data, got, first, n);
+  const int32_t fits = std::clamp(lg.contest.capacity - 1, 0, count);
+  FileResult r;
+  int32_t stored = 0;
+  while (r.ok() && stored < fits) {
+    const int32_t n = std::min(kRecordsPerBlock, fits - stored);
+    const int put = StoreFill(
+        *lg.tk, lg.contest.storeHandle, stored + 1, n,
+        [&](uint8_t* out, size_t bytes) { r = readRecords(file, stored + 1, out, bytes); });
+    if (put != 0) break;
+    stored += n;
   }
-  return {};
+  if (r.ok() && stored < count) {
+    ContactRecord record = blankRecord();
+    r = readRecords(file, stored + 1, reinterpret_cast<uint8_t*>(&record), kRecordSize);
+    if (r.ok()) putRecord(lg, record, stored + 1);
+  }
+  return r;
 }
 
 }  // namespace
@@ -125,10 +133,13 @@ FileResult writeAllRecords(Logger& lg, bool report) {
     blockFirst = next;
   };
   ContactRecord record;
+  // Only the first record the store cannot give is shown: the others fail alike.
+  bool reportGet = report;
   for (int32_t n = 1; r.ok() && n <= lg.contest.qsoCount; ++n) {
-    const int got =
-        report ? getRecord(lg, record, n) : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
+    const int got = reportGet ? getRecord(lg, record, n)
+                              : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
     if (got != 0) {
+      reportGet = false;
       flush(n + 1);  // the file keeps what it has for this one
       continue;
     }

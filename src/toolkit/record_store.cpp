@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace sslog {
 namespace {
@@ -24,22 +23,22 @@ int locate(Toolkit& tk, int16_t handle, int32_t n, StoreSlot*& slot) {
   return kStoreDone;
 }
 
-uint8_t* elementIn(StoreSlot& slot, int32_t n) {
-  uint8_t* page = slot.pages[static_cast<size_t>(n / slot.perPage)].get();
-  if (page == nullptr) return nullptr;
-  return page + static_cast<size_t>(n % slot.perPage) * static_cast<size_t>(slot.elementSize);
+uint8_t* elementAt(StoreSlot& slot, int32_t n) {
+  return slot.memory.base + static_cast<size_t>(n) * static_cast<size_t>(slot.elementSize);
 }
 
-// A page filled with copies of the template, taken on the first write into it.
-uint8_t* takePage(StoreSlot& slot, int32_t n) {
-  auto& page = slot.pages[static_cast<size_t>(n / slot.perPage)];
-  page.reset(new (std::nothrow) uint8_t[kStorePageBytes]);
-  if (!page) return nullptr;
+bool ready(const StoreSlot& slot, int32_t page) {
+  return slot.pageReady[static_cast<size_t>(page)] != 0;
+}
+
+// The first write into a page: every element of it becomes a copy of the template.
+void makeReady(StoreSlot& slot, int32_t page) {
+  if (ready(slot, page)) return;
+  const int32_t first = page * slot.perPage;
+  const int32_t end = std::min(first + slot.perPage, slot.count);
   const size_t size = static_cast<size_t>(slot.elementSize);
-  for (int i = 0; i < slot.perPage; ++i) {
-    std::memcpy(page.get() + static_cast<size_t>(i) * size, slot.templ.data(), size);
-  }
-  return elementIn(slot, n);
+  for (int32_t n = first; n < end; ++n) std::memcpy(elementAt(slot, n), slot.templ.data(), size);
+  slot.pageReady[static_cast<size_t>(page)] = 1;
 }
 
 int fail(Toolkit& tk, int code) {
@@ -73,12 +72,15 @@ int16_t StoreCreate(Toolkit& tk, const void* templ, ToolkitParams& p) {
                            [](const StoreSlot& s) { return !s.inUse; });
   if (free == tk.stores.slots.end()) return static_cast<int16_t>(fail(tk, kCreateTooMany));
   StoreSlot slot;
+  if (!memoryReserve(static_cast<size_t>(count * size), slot.memory)) {
+    return static_cast<int16_t>(fail(tk, kCreateNoMemory));
+  }
   slot.elementSize = size;
   slot.count = static_cast<int32_t>(count);
   slot.perPage = std::max(1, kStorePageBytes / size);
   const auto* bytes = static_cast<const uint8_t*>(templ);
   slot.templ.assign(bytes, bytes + size);
-  slot.pages.resize(static_cast<size_t>((count + slot.perPage - 1) / slot.perPage));
+  slot.pageReady.assign(static_cast<size_t>((count + slot.perPage - 1) / slot.perPage), 0);
   slot.inUse = true;
   *free = std::move(slot);
   return static_cast<int16_t>(free - tk.stores.slots.begin() + 1);
@@ -88,10 +90,8 @@ int StorePut(Toolkit& tk, int16_t handle, int32_t n, const void* buffer) {
   tk.ToolkitError = 0;
   StoreSlot* slot = nullptr;
   if (int r = locate(tk, handle, n, slot); r != kStoreDone) return fail(tk, r);
-  uint8_t* element = elementIn(*slot, n);
-  if (element == nullptr) element = takePage(*slot, n);
-  if (element == nullptr) return fail(tk, kStoreUnreachable);
-  std::memcpy(element, buffer, static_cast<size_t>(slot->elementSize));
+  makeReady(*slot, n / slot->perPage);
+  std::memcpy(elementAt(*slot, n), buffer, static_cast<size_t>(slot->elementSize));
   return kStoreDone;
 }
 
@@ -99,9 +99,28 @@ int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer) {
   tk.ToolkitError = 0;
   StoreSlot* slot = nullptr;
   if (int r = locate(tk, handle, n, slot); r != kStoreDone) return fail(tk, r);
-  const uint8_t* element = elementIn(*slot, n);
-  if (element == nullptr) element = slot->templ.data();
+  const uint8_t* element =
+      ready(*slot, n / slot->perPage) ? elementAt(*slot, n) : slot->templ.data();
   std::memcpy(buffer, element, static_cast<size_t>(slot->elementSize));
+  return kStoreDone;
+}
+
+int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
+              const std::function<void(uint8_t* elements, size_t bytes)>& fill) {
+  tk.ToolkitError = 0;
+  if (count < 1) return slotOf(tk, handle) ? kStoreDone : fail(tk, kStoreBadHandle);
+  StoreSlot* slot = nullptr;
+  if (int r = locate(tk, handle, first, slot); r != kStoreDone) return fail(tk, r);
+  if (count > slot->count - first) return fail(tk, kStoreOutOfRange);
+  const int32_t last = first + count - 1;
+  // Pages the run covers only in part keep the template in their other elements; pages
+  // it covers whole are written through at once.
+  const int32_t firstPage = first / slot->perPage, lastPage = last / slot->perPage;
+  makeReady(*slot, firstPage);
+  makeReady(*slot, lastPage);
+  std::fill(slot->pageReady.begin() + firstPage, slot->pageReady.begin() + lastPage + 1, 1);
+  fill(elementAt(*slot, first),
+       static_cast<size_t>(count) * static_cast<size_t>(slot->elementSize));
   return kStoreDone;
 }
 
@@ -114,20 +133,20 @@ int32_t findRecord(Toolkit& tk, const void* key, const ToolkitParams& p) {
   const int length = std::clamp<int>(p.Length, 0, slot->elementSize - start);
   const auto* wanted = static_cast<const uint8_t*>(key) + start;
   const bool exact = p.CaseSensitive != 0;
-  const int32_t first = std::max<int32_t>(p.ListSignature, 0);
   const int32_t last = std::min<int32_t>(p.LastElement, slot->count - 1);
   const size_t size = static_cast<size_t>(slot->elementSize);
-  for (int32_t n = first; n <= last;) {
-    const int32_t pageEnd = std::min(last, (n / slot->perPage + 1) * slot->perPage - 1);
-    const uint8_t* element = elementIn(*slot, n);
-    if (element == nullptr) {
+  for (int32_t n = std::max<int32_t>(p.ListSignature, 0); n <= last;) {
+    const int32_t page = n / slot->perPage;
+    const int32_t pageEnd = std::min(last, (page + 1) * slot->perPage - 1);
+    if (!ready(*slot, page)) {
       // A page never written holds only the template: one comparison answers for it.
       if (fieldMatches(slot->templ.data() + start, wanted, length, exact)) return n;
       n = pageEnd + 1;
       continue;
     }
+    const uint8_t* element = elementAt(*slot, n) + start;
     for (; n <= pageEnd; ++n, element += size) {
-      if (fieldMatches(element + start, wanted, length, exact)) return n;
+      if (fieldMatches(element, wanted, length, exact)) return n;
     }
   }
   return kStoreOutOfRange;  // none matches

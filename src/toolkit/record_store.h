@@ -1,17 +1,19 @@
 #pragma once
 // Arrays of fixed-size records kept in paged memory, addressed by handle and element
 // number, with the result codes of the expanded-memory services they stand in for.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/toolkit.h"
 
 namespace sslog {
 
-// Results of put and get.
+// Results of put and get. (Memory that cannot be reached, -3 with expanded memory, does
+// not arise: an array's memory is reserved when it is created.)
 constexpr int kStoreDone = 0;
 constexpr int kStoreBadHandle = -1;
 constexpr int kStoreOutOfRange = -2;
-constexpr int kStoreUnreachable = -3;  // the page holding the element could not be had
 
 // Results of create.
 constexpr int kCreateNoMemory = -1;    // the size does not fit in 32 bits, or no memory
@@ -27,6 +29,12 @@ int16_t StoreCreate(Toolkit& tk, const void* templ, ToolkitParams& p);
 // failure). 0 or a negative code.
 int StorePut(Toolkit& tk, int16_t handle, int32_t n, const void* buffer);
 int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer);
+
+// Elements first..first + count - 1 written in place in one go, by `fill`, which gets
+// their bytes (count x the element size, in element order) to write. For loading a whole
+// log at the speed of reading it. 0, or -1 / -2 as put (nothing is written then).
+int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
+              const std::function<void(uint8_t* elements, size_t bytes)>& fill);
 
 // The first element from ListSignature to LastElement whose bytes at Param2 (1-based) for
 // Length bytes equal the same bytes of `key`, letters compared without regard to case

@@ -1,27 +1,31 @@
 #pragma once
-// The toolkit's arrays in paged memory: the contact store is one of them. Memory is taken a
-// 16 KB page at a time on the first write into the page; an element never written reads
-// as the array's template, so a large array costs memory only for what it holds.
+// The toolkit's arrays (the contact store is one): each element has a fixed size and
+// lives at its place in one reserved block, in pages of 16 KB worth of whole elements.
+// A page is made ready, filled with copies of the template, on the first write into it;
+// an element of a page never written reads as the template, so a large array costs
+// memory only for what it holds.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "platform/memory.h"
 
 namespace sslog {
 
 // At most this many arrays exist at once.
 constexpr int kStoreSlots = 9;
 
-// The page size of expanded memory; no element crosses a page boundary.
+// The page size of expanded memory: a page holds the whole elements that fit in it.
 constexpr int kStorePageBytes = 16384;
 
 struct StoreSlot {
   bool inUse = false;
   int elementSize = 0;
-  int32_t count = 0;                              // elements 0..count - 1
-  int perPage = 0;                                // whole elements in one page
-  std::vector<uint8_t> templ;                     // what an element holds until it is first written
-  std::vector<std::unique_ptr<uint8_t[]>> pages;  // empty pointer: not written yet
+  int32_t count = 0;               // elements 0..count - 1
+  int32_t perPage = 0;             // whole elements in one page
+  std::vector<uint8_t> templ;      // what an element holds until its page is first written
+  MemoryBlock memory;              // element n at n x elementSize
+  std::vector<uint8_t> pageReady;  // 1: the page has been written
 };
 
 struct StoreTable {

@@ -166,16 +166,31 @@ TEST(ContestFileWriteBack, ARecordTheStoreCannotGiveIsLeftAsTheFileHasIt) {
   ASSERT_TRUE(fileReplace("ss.dat", data).ok());
   std::string firstError;
   rig.b.call([&](Machine& m) { firstError = screenText(m, 1, 1, 30); });
-  rig.run([&] { ASSERT_TRUE(loadContestData(rig.lg).ok()); });
-  // Contacts 328 and 329 do not fit: each put is refused and shown.
+  int64_t loadMs = 0;
+  rig.run([&] {
+    const int64_t before = rig.b.elapsedMs();
+    ASSERT_TRUE(loadContestData(rig.lg).ok());
+    loadMs = rig.b.elapsedMs() - before;
+  });
+  // Contacts 328 and 329 do not fit: the first refused put is shown, once, for 2 seconds;
+  // the second would fail the same way.
   EXPECT_EQ(firstError, "Error -2" + std::string(22, ' '));
+  EXPECT_GE(loadMs, 2000);
+  EXPECT_LT(loadMs, 4000);
   ASSERT_EQ(rig.lg.contest.qsoCount, 329);
   ContactRecord changed = fromBytes(testRecord(1));
   setField(changed.call, "NEW");
   ASSERT_EQ(putRecord(rig.lg, changed, 1), 0);
   FileResult r;
-  rig.run([&] { r = writeAllRecords(rig.lg, true); });
+  int64_t writeMs = 0;
+  rig.run([&] {
+    const int64_t before = rig.b.elapsedMs();
+    r = writeAllRecords(rig.lg, true);
+    writeMs = rig.b.elapsedMs() - before;
+  });
   EXPECT_TRUE(r.ok());
+  EXPECT_GE(writeMs, 2000);  // "Error getting record -2", once
+  EXPECT_LT(writeMs, 4000);
   std::string back;
   ASSERT_TRUE(fileReadAll("ss.dat", back).ok());
   ASSERT_EQ(back.size(), data.size());

@@ -193,11 +193,21 @@ TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
     afterSave = readLog();
     shown = screenText(m, 1, 1, 80);
   });
+  // When even that write fails there is nobody to tell: no screen, no wait.
+  rig.b.call([&](Machine& m) {
+    fs::remove("ss.dat");
+    fs::create_directory("ss.dat");
+    const int64_t before = rig.b.elapsedMs();
+    m.emergencySave();
+    tookMs += rig.b.elapsedMs() - before;
+    shown += screenText(m, 1, 1, 80);
+    fs::remove("ss.dat");
+  });
   rig.esc();
   ASSERT_EQ(rig.run().code, 0);
   EXPECT_EQ(afterSave, kFirst);
   EXPECT_EQ(tookMs, 0);
-  EXPECT_EQ(shown.find("Error"), std::string::npos);
+  EXPECT_EQ(shown.find("Error"), std::string::npos) << shown;
 }
 
 TEST(Logging, ALogThatCannotBeReadEndsTheStartWithCodeOne) {

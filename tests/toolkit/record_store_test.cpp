@@ -172,8 +172,8 @@ TEST_F(RecordStoreTest, FindReturnsTheFirstMatchIgnoringTheCaseOfLetters) {
   // Blank elements match a blank key: element 0, the template, comes first.
   EXPECT_EQ(find(h, record(""), 0, 1999), 0);
   EXPECT_EQ(find(h, record(""), 1, 1999), 1);
-  // In a page never written (elements 668..1001) the first element in range matches.
-  EXPECT_EQ(find(h, record(""), 700, 1999), 700);
+  // In a page never written (elements 1670..1999) the first element in range matches.
+  EXPECT_EQ(find(h, record(""), 1700, 1999), 1700);
   // Another field: the band at position 1, length 4.
   put(h, 1200, record("160M", 0));
   EXPECT_EQ(find(h, record("160m", 0), 0, 1999, 1, 4), 1200);
@@ -192,6 +192,39 @@ TEST_F(RecordStoreTest, FindWithCaseSensitivityComparesBytes) {
   EXPECT_EQ(findRecord(tk, key.data(), p), -2);
   const std::string same = record("k1abc");
   EXPECT_EQ(findRecord(tk, same.data(), p), 2);
+}
+
+TEST_F(RecordStoreTest, FillWritesARunInPlaceAndLeavesTheRestOfItsPagesAsTheTemplate) {
+  p.Param1 = kSize;
+  p.Param2 = -1;
+  p.ListSignature = 2000;
+  const std::string templ = record("TEMPLATE", 0);
+  const int16_t h = StoreCreate(tk, templ.data(), p);
+  ASSERT_GT(h, 0);
+  // Elements 300..700: the end of page 0 (0..333), all of page 1, the start of page 2.
+  std::string run;
+  for (int n = 300; n <= 700; ++n) run += record("R" + std::to_string(n));
+  size_t given = 0;
+  ASSERT_EQ(StoreFill(tk, h, 300, 401,
+                      [&](uint8_t* out, size_t bytes) {
+                        given = bytes;
+                        std::memcpy(out, run.data(), bytes);
+                      }),
+            0);
+  EXPECT_EQ(given, run.size());
+  for (int n : {0, 299, 701, 1001}) EXPECT_EQ(get(h, n), templ) << n;
+  for (int n : {300, 333, 334, 667, 668, 700})
+    EXPECT_EQ(get(h, n), record("R" + std::to_string(n))) << n;
+  EXPECT_EQ(find(h, record("r500"), 0, 1999), 500);
+  // Outside the array, or with a bad handle, nothing is written.
+  bool called = false;
+  auto mark = [&](uint8_t*, size_t) { called = true; };
+  EXPECT_EQ(StoreFill(tk, h, 1990, 11, mark), -2);
+  EXPECT_EQ(StoreFill(tk, h, -1, 5, mark), -2);
+  EXPECT_EQ(StoreFill(tk, int16_t(h + 1), 1, 5, mark), -1);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(StoreFill(tk, h, 1990, 10, mark), 0);  // up to the last element is fine
+  EXPECT_TRUE(called);
 }
 
 TEST_F(RecordStoreTest, TheToolkitsCleanUpFreesEveryStore) {
