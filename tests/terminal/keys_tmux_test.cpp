@@ -71,7 +71,7 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
   tmux.send("Escape");
   ASSERT_TRUE(tmux.waitFor(expectedLine(++count, 1, 27))) << tmux.screen();
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil([&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
+  EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0"))
       << "exit code: " << test::readFile(dir.path() + "/code") << "\n" << tmux.screen();
 }
 

@@ -30,9 +30,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
     // The next form stands ready for contact 2.
     ASSERT_TRUE(tmux.waitFor(" 20                        2")) << tmux.screen();
     tmux.send("Escape");
-    ASSERT_TRUE(test::TmuxSession::waitUntil(
-        [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
-        << tmux.screen();
+    ASSERT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
   }
   const std::string log = test::readFile(dir.path() + "/ss.dat");
   ASSERT_EQ(log.size(), 49u);
@@ -44,9 +42,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
   EXPECT_TRUE(tmux.waitFor("W1AW")) << tmux.screen();
   tmux.send("Escape");
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil(
-      [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
-      << tmux.screen();
+  EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 
 }  // namespace

@@ -25,9 +25,7 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   // The call typed meanwhile stands in the call field of the entry row.
   EXPECT_TRUE(tmux.waitFor("w1aw")) << tmux.screen();
   tmux.send("Escape");
-  EXPECT_TRUE(test::TmuxSession::waitUntil(
-      [&] { return test::readFile(dir.path() + "/code") == "0\n"; }, 5000))
-      << tmux.screen();
+  EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 
 }  // namespace

@@ -85,7 +85,13 @@ class TmuxSession {
     return waitUntil([&] { return screen().find(text) != std::string::npos; }, timeoutMs);
   }
 
-  template <typename Pred>
+  // Waits for the wrapper shell to write the program's exit code into dir/code.
+  static bool waitForExitCode(const std::string& dir, const std::string& code,
+                              int timeoutMs = 5000) {
+    return waitUntil([&] { return readFile(dir + "/code") == code + "\n"; }, timeoutMs);
+  }
+
+  template <class Pred>
   static bool waitUntil(Pred pred, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
