@@ -8,7 +8,8 @@
 
 namespace sslog {
 
-// clang-format off: one aligned row a field, as the record reads
+// one aligned row a field, as the record reads
+// clang-format off
 struct ContactRecord {
   char band[4];        //  0 the band as the operator typed it
   char call[10];       //  4 the other station's call, upper case

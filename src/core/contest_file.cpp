@@ -136,8 +136,8 @@ FileResult writeAllRecords(Logger& lg, bool report) {
   // Only the first record the store cannot give is shown: the others fail alike.
   bool reportGet = report;
   for (int32_t n = 1; r.ok() && n <= lg.contest.qsoCount; ++n) {
-    const int got = reportGet ? getRecord(lg, record, n)
-                              : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
+    const int got =
+        reportGet ? getRecord(lg, record, n) : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
     if (got != 0) {
       reportGet = false;
       flush(n + 1);  // the file keeps what it has for this one

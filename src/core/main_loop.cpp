@@ -23,41 +23,24 @@ void loadOrStop(Logger& lg) {
   platformExit(*lg.tk->machine, kLoadFailedExit);
 }
 
-// F1..F10 as the entry form reports them.
+// F1..F10 as the entry form reports them, one key a line.
+// clang-format off
 void dispatch(Logger& lg) {
   switch (lg.params.ScanCode) {
-    case 59:
-      logContact(lg);
-      break;  // F1 Validate
-    case 60:
-      showMultsWorked(lg);
-      break;  // F2 Mults-had
-    case 61:
-      showMultsNeeded(lg);
-      break;  // F3 Mults-need
-    case 62:
-      editLastContact(lg);
-      break;  // F4 Previous
-    case 63:
-      editPickedContact(lg);
-      break;  // F5 List
-    case 64:
-      changeBand(lg);
-      break;  // F6 Change Band
-    case 65:
-      showSectionScreen(lg);
-      break;  // F7 Sections
-    case 66:  // F8 (no label) and
-    case 67:
-      showHelp(lg);
-      break;  // F9 HELP !
-    case 68:
-      writeLogSheet(lg, airMinutes(lg));
-      break;  // F10 WRITE LOG
-    default:
-      break;  // any other key: nothing
+    case 59: logContact(lg); break;                     // F1 Validate
+    case 60: showMultsWorked(lg); break;                // F2 Mults-had
+    case 61: showMultsNeeded(lg); break;                // F3 Mults-need
+    case 62: editLastContact(lg); break;                // F4 Previous
+    case 63: editPickedContact(lg); break;              // F5 List
+    case 64: changeBand(lg); break;                     // F6 Change Band
+    case 65: showSectionScreen(lg); break;              // F7 Sections
+    case 66:                                            // F8 (no label) and
+    case 67: showHelp(lg); break;                       // F9 HELP !
+    case 68: writeLogSheet(lg, airMinutes(lg)); break;  // F10 WRITE LOG
+    default: break;                                     // any other key: nothing
   }
 }
+// clang-format on
 
 }  // namespace
 

@@ -21,7 +21,8 @@ struct FieldPlace {
   int column;  // on the entry row
 };
 
-// clang-format off: the entry row's columns, left to right
+// the entry row's columns, left to right
+// clang-format off
 constexpr FieldPlace kShown[] = {
     {offsetof(ContactRecord, band), 4, 2},        {offsetof(ContactRecord, date), 8, 7},
     {offsetof(ContactRecord, onTime), 4, 16},     {offsetof(ContactRecord, offTime), 4, 23},
