@@ -8,7 +8,7 @@
 
 namespace sslog {
 
-// one aligned row a field, as the record reads
+// One aligned row a field, as the record reads.
 // clang-format off
 struct ContactRecord {
   char band[4];        //  0 the band as the operator typed it

@@ -21,7 +21,7 @@ struct FieldPlace {
   int column;  // on the entry row
 };
 
-// the entry row's columns, left to right
+// The entry row's columns, left to right.
 // clang-format off
 constexpr FieldPlace kShown[] = {
     {offsetof(ContactRecord, band), 4, 2},        {offsetof(ContactRecord, date), 8, 7},
