@@ -9,6 +9,7 @@
 #include "core/contest_data.h"
 #include "core/main_loop.h"
 #include "platform/headless/headless.h"
+#include "toolkit/system_probe.h"
 #include "toolkit/toolkit.h"
 
 namespace sslog::test {
@@ -23,6 +24,8 @@ struct LoggerRig {
     headlessMachine(m, b);
     ToolkitAttach(tk, m);
     lg.tk = &tk;
+    // The screen's size and kind, as the start-up's probe leaves them for every service.
+    SystemProbe(tk, lg.params);
   }
   LoggerRig(const LoggerRig&) = delete;
   LoggerRig& operator=(const LoggerRig&) = delete;

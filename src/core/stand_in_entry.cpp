@@ -8,6 +8,7 @@
 #include "core/store_access.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/text_output.h"
+#include "toolkit/text_services.h"
 
 namespace sslog {
 namespace {
@@ -63,13 +64,6 @@ void showEntryRow(Logger& lg) {
   }
 }
 
-std::string trimmed(const char* text, int width) {
-  std::string s(text, static_cast<size_t>(width));
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -83,9 +77,9 @@ void editField(Logger& lg, const FieldPlace& f) {
   p.Column = static_cast<int16_t>(f.column);
   p.Length = static_cast<int16_t>(f.width);
   p.Param4 = 1;
-  const std::string typed = EditField(*lg.tk, trimmed(field, f.width), p);
-  setFieldText(field, static_cast<size_t>(f.width),
-               upper(trimmed(typed.c_str(), static_cast<int>(typed.size()))));
+  const std::string typed =
+      EditField(*lg.tk, TrimBlanks(std::string(field, static_cast<size_t>(f.width))), p);
+  setFieldText(field, static_cast<size_t>(f.width), upper(TrimBlanks(typed)));
 }
 
 }  // namespace
@@ -124,7 +118,7 @@ int32_t pickContact(Logger& lg, int32_t count) {
   printAt(lg, kPromptRow, 3, std::string(prompt.size() + 7, ' '));
   p.TextAttr = attr;
   if (p.AsciiCode != 13) return 0;
-  const std::string digits = trimmed(typed.c_str(), static_cast<int>(typed.size()));
+  const std::string digits = TrimBlanks(typed);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   const long n = std::stol(digits);
   return (n >= 1 && n <= count) ? static_cast<int32_t>(n) : 0;

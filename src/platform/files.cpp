@@ -12,23 +12,6 @@ namespace {
 
 FileResult failure(int error) { return FileResult{error, std::strerror(error)}; }
 
-// A descriptor closed on every way out of a function.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int value) : fd(value) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  // close() reports write errors that fsync missed (some network file systems).
-  int release() {
-    const int rc = ::close(fd);
-    fd = -1;
-    return rc;
-  }
-};
-
 FileResult writeAll(int fd, const char* data, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
@@ -52,13 +35,8 @@ FileResult readAt(int fd, char* out, size_t size, off_t offset, size_t& got) {
   return {};
 }
 
-FileResult openForReading(const std::string& name, Fd& fd) {
-  fd.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd.fd < 0) return failure(errno);
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) return failure(errno);
-  if (S_ISDIR(st.st_mode)) return failure(EISDIR);
-  return {};
+int openFor(const std::string& name, int flags) {
+  return ::open(name.c_str(), flags | O_CLOEXEC, 0644);
 }
 
 }  // namespace
@@ -72,63 +50,57 @@ FileResult fileSize(const std::string& name, int64_t& size) {
   return {};
 }
 
+OpenFile::~OpenFile() {
+  if (fd >= 0) ::close(fd);
+}
+
 FileResult fileReadAll(const std::string& name, std::string& data) {
   data.clear();
-  Fd fd(-1);
-  if (FileResult r = openForReading(name, fd); !r.ok()) return r;
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) return failure(errno);
-  data.resize(static_cast<size_t>(st.st_size));
+  OpenFile file;
+  int64_t size = 0;
+  if (FileResult r = fileOpenRead(name, file, size); !r.ok()) return r;
+  data.resize(static_cast<size_t>(size));
   size_t got = 0;
-  if (FileResult r = readAt(fd.fd, data.data(), data.size(), 0, got); !r.ok()) return r;
+  if (FileResult r = fileReadAt(file, 0, data.data(), data.size(), got); !r.ok()) return r;
   data.resize(got);
   return {};
 }
 
 FileResult fileReadRecord(const std::string& name, int64_t index, int size, char* out, int& got) {
   got = 0;
-  Fd fd(-1);
-  if (FileResult r = openForReading(name, fd); !r.ok()) return r;
+  OpenFile file;
+  int64_t length = 0;
+  if (FileResult r = fileOpenRead(name, file, length); !r.ok()) return r;
   size_t n = 0;
-  FileResult r = readAt(fd.fd, out, static_cast<size_t>(size), static_cast<off_t>(index * size), n);
+  FileResult r = fileReadAt(file, index * size, out, static_cast<size_t>(size), n);
   got = static_cast<int>(n);
   return r;
 }
 
 FileResult fileWriteRecord(const std::string& name, int64_t index, const char* data, int size) {
-  Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  if (fd.fd < 0) return failure(errno);
-  if (FileResult r =
-          writeAll(fd.fd, data, static_cast<size_t>(size), static_cast<off_t>(index * size));
-      !r.ok()) {
-    return r;
-  }
-  if (::fsync(fd.fd) != 0) return failure(errno);
-  if (fd.release() != 0) return failure(errno);
-  return {};
+  OpenFile file;
+  FileResult r = fileOpenWrite(name, file);
+  if (r.ok()) r = fileWriteAt(file, index * size, data, static_cast<size_t>(size));
+  if (r.ok()) r = fileSyncClose(file);
+  return r;
 }
 
 FileResult fileCreateIfMissing(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) return {};  // whatever is there is for the reader to judge
-  if (fd < 0) return failure(errno);
-  if (::close(fd) != 0) return failure(errno);
+  OpenFile file;
+  file.fd = openFor(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (file.fd < 0 && errno == EEXIST) return {};  // whatever is there is for the reader to judge
+  if (file.fd < 0) return failure(errno);
   return {};
-}
-
-OpenFile::~OpenFile() {
-  if (fd >= 0) ::close(fd);
 }
 
 FileResult fileOpenRead(const std::string& name, OpenFile& file, int64_t& size) {
   size = 0;
-  Fd fd(-1);
-  if (FileResult r = openForReading(name, fd); !r.ok()) return r;
+  file.fd = openFor(name, O_RDONLY);
+  if (file.fd < 0) return failure(errno);
   struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) return failure(errno);
+  if (::fstat(file.fd, &st) != 0) return failure(errno);
+  if (S_ISDIR(st.st_mode)) return failure(EISDIR);
   size = static_cast<int64_t>(st.st_size);
-  file.fd = fd.fd;
-  fd.fd = -1;
   return {};
 }
 
@@ -137,7 +109,7 @@ FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, si
 }
 
 FileResult fileOpenWrite(const std::string& name, OpenFile& file) {
-  file.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  file.fd = openFor(name, O_WRONLY | O_CREAT);
   if (file.fd < 0) return failure(errno);
   return {};
 }
@@ -149,6 +121,7 @@ FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t 
 FileResult fileSyncClose(OpenFile& file) {
   FileResult r;
   if (::fsync(file.fd) != 0) r = failure(errno);
+  // close() reports write errors that fsync missed (some network file systems).
   if (::close(file.fd) != 0 && r.ok()) r = failure(errno);
   file.fd = -1;
   return r;
@@ -156,11 +129,11 @@ FileResult fileSyncClose(OpenFile& file) {
 
 FileResult fileReplace(const std::string& name, const std::string& data) {
   const std::string temp = name + ".new";
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.fd < 0) return failure(errno);
-  FileResult r = writeAll(fd.fd, data.data(), data.size(), 0);
-  if (r.ok() && ::fsync(fd.fd) != 0) r = failure(errno);
-  if (r.ok() && fd.release() != 0) r = failure(errno);
+  OpenFile file;
+  file.fd = openFor(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  if (file.fd < 0) return failure(errno);
+  FileResult r = fileWriteAt(file, 0, data.data(), data.size());
+  if (r.ok()) r = fileSyncClose(file);
   if (r.ok() && ::rename(temp.c_str(), name.c_str()) != 0) r = failure(errno);
   if (!r.ok()) ::unlink(temp.c_str());
   return r;

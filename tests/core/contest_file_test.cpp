@@ -15,6 +15,7 @@
 #include "core/store_sizing.h"
 #include "logger_fixture.h"
 #include "temp_dir.h"
+#include "toolkit/text_output.h"
 
 namespace sslog {
 namespace {
@@ -164,6 +165,13 @@ TEST(ContestFileWriteBack, ARecordTheStoreCannotGiveIsLeftAsTheFileHasIt) {
   std::string data;
   for (int n = 1; n <= 329; ++n) data += testRecord(n);
   ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  // What the screen showed before the load is back after it, error screen and all.
+  rig.lg.params.Row = 1;
+  rig.lg.params.Column = 1;
+  rig.lg.params.TextAttr = 0x1E;
+  PrintAt(rig.tk, "before the load", rig.lg.params);
+  const std::string screenBefore = screenRowsText(rig.m);
+  const std::string attrsBefore = screenAttrHex(rig.m, 1, 1, 2000);
   std::string firstError;
   rig.b.call([&](Machine& m) { firstError = screenText(m, 1, 1, 30); });
   int64_t loadMs = 0;
@@ -175,6 +183,8 @@ TEST(ContestFileWriteBack, ARecordTheStoreCannotGiveIsLeftAsTheFileHasIt) {
   // Contacts 328 and 329 do not fit: the first refused put is shown, once, for 2 seconds;
   // the second would fail the same way.
   EXPECT_EQ(firstError, "Error -2" + std::string(22, ' '));
+  EXPECT_EQ(screenRowsText(rig.m), screenBefore);
+  EXPECT_EQ(screenAttrHex(rig.m, 1, 1, 2000), attrsBefore);
   EXPECT_GE(loadMs, 2000);
   EXPECT_LT(loadMs, 4000);
   ASSERT_EQ(rig.lg.contest.qsoCount, 329);

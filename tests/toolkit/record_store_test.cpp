@@ -27,11 +27,13 @@ class RecordStoreTest : public ::testing::Test {
     headlessMachine(m, b);
     ToolkitAttach(tk, m);
   }
-  int16_t create(int32_t count, int size = kSize, int16_t kind = -1) {
+  // An array of `count` elements in expanded memory; blank elements unless a template
+  // is given.
+  int16_t create(int32_t count, int size = kSize, int16_t kind = -1, std::string templ = "") {
     p.Param1 = static_cast<int16_t>(size);
     p.Param2 = kind;
     p.ListSignature = count;
-    const std::string templ(static_cast<size_t>(size), ' ');
+    templ.resize(static_cast<size_t>(size), ' ');
     return StoreCreate(tk, templ.data(), p);
   }
   int put(int16_t h, int32_t n, const std::string& r) { return StorePut(tk, h, n, r.data()); }
@@ -81,11 +83,8 @@ TEST_F(RecordStoreTest, PutAndGetCoverElementsZeroToCapacityLessOne) {
 }
 
 TEST_F(RecordStoreTest, AnElementNeverWrittenReadsAsTheTemplate) {
-  p.Param1 = kSize;
-  p.Param2 = -1;
-  p.ListSignature = 999999;
   const std::string templ = record("TEMPLATE", 0);
-  const int16_t h = StoreCreate(tk, templ.data(), p);
+  const int16_t h = create(999999, kSize, -1, templ);
   ASSERT_GT(h, 0);
   // Writing one element of a page leaves its neighbours as the template.
   ASSERT_EQ(put(h, 500, record("K1ABC")), 0);
@@ -195,11 +194,8 @@ TEST_F(RecordStoreTest, FindWithCaseSensitivityComparesBytes) {
 }
 
 TEST_F(RecordStoreTest, FillWritesARunInPlaceAndLeavesTheRestOfItsPagesAsTheTemplate) {
-  p.Param1 = kSize;
-  p.Param2 = -1;
-  p.ListSignature = 2000;
   const std::string templ = record("TEMPLATE", 0);
-  const int16_t h = StoreCreate(tk, templ.data(), p);
+  const int16_t h = create(2000, kSize, -1, templ);
   ASSERT_GT(h, 0);
   // Elements 300..700: the end of page 0 (0..333), all of page 1, the start of page 2.
   std::string run;
