@@ -2,9 +2,9 @@
 // The contest's state for the whole run, and everything the logging core works on.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/contact_record.h"
+#include "core/section_table.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_params.h"
 
@@ -25,7 +25,9 @@ struct ContestData {
   std::string sessionStart;   // hh:mm:ss of the run's first contact, empty until then
   int32_t sessionMarker = 0;  // qsoCount when the main loop began, then kSessionNoted
   int16_t storeHandle = 0;    // the contact store; 0 or less: it could not be created
-  std::vector<std::string> workedSections;  // one entry a multiplier
+  // Entries 1..multCount hold each worked section once (3 characters, blanks kept); the
+  // rest are empty.
+  StringArray workedSections = {std::vector<std::string>(kSectionCount), 1, 1};
   int32_t storedAirMinutes = 0;
 };
 
@@ -36,6 +38,7 @@ struct Logger {
   ToolkitParams params;
   ContestData contest;
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
+  SectionTable sections;
   std::string dataFile = kContestFile;
 };
 

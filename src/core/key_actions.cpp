@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/contest_file.h"
+#include "core/message_line.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"

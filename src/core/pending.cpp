@@ -24,12 +24,12 @@ void setUtcClock(Logger&) {}
 void renumberMultipliers(Logger&, int) {}
 void checkNewMultiplier(Logger&, int32_t) {}
 void loadAirTime(Logger&) {}
+void saveAirTime(Logger&) {}
 void drawAirTimeLine(Logger&) {}
 int32_t airMinutes(Logger&) { return 0; }
 void showStarFieldScreen(Logger&) {}
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
-void showMessage(Logger&, int) {}
 int isComplete(Logger&) { return 1; }
 void showMultsWorked(Logger&) {}
 void showMultsNeeded(Logger&) {}

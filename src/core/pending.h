@@ -28,6 +28,7 @@ void checkNewMultiplier(Logger& lg, int32_t n);
 
 // Air time.
 void loadAirTime(Logger& lg);
+void saveAirTime(Logger& lg);
 void drawAirTimeLine(Logger& lg);
 int32_t airMinutes(Logger& lg);
 
@@ -37,9 +38,6 @@ void showStarFieldScreen(Logger& lg);
 // Status line and recent-contacts panel.
 void drawStatusLine(Logger& lg);
 void drawRecentPanel(Logger& lg);
-
-// The message line.
-void showMessage(Logger& lg, int code);
 
 // The entry form's completeness test: every entry counts as complete for now.
 int isComplete(Logger& lg);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/message_line.h"
 #include "core/number_form.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"

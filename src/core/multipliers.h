@@ -1,0 +1,27 @@
+#pragma once
+// Dupes and multipliers over the contact store, and the full save at the end.
+#include <cstdint>
+
+#include "core/contest_data.h"
+
+namespace sslog {
+
+// The first logged contact (1..qsoCount) whose call equals the record buffer's call,
+// letters compared without case; 0 when there is none.
+int32_t findDupe(Logger& lg);
+
+// Numbers contact qsoCount in the store when its section is new, and adds it to
+// workedSections (kept sorted).
+void checkNewMultiplier(Logger& lg);
+
+// Recounts multCount, every record's multNumber and workedSections (record order) from the
+// whole store; messageFlag nonzero shows "One Moment Please..." first.
+void renumberMultipliers(Logger& lg, int messageFlag);
+
+// Renumbers, then rewrites every contact to ss.dat and saves the air time.
+void saveContest(Logger& lg);
+
+// 2 x qsoCount x multCount, in 32 bits.
+int32_t contestScore(const ContestData& c);
+
+}  // namespace sslog
