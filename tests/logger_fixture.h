@@ -43,6 +43,12 @@ struct LoggerRig {
   void enter() { b.key(keyWord(28, 13)); }
   void esc() { b.key(keyWord(1, 27)); }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
+  void del() { b.key(keyWord(83, 0)); }
+  // The answer to the band prompt of the first form of a run.
+  void band(const char* name) {
+    b.text(name);
+    enter();
+  }
   // Types each text into the next field, Enter after each but the last.
   void fields(std::initializer_list<const char*> texts) {
     size_t i = 0;

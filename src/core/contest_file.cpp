@@ -9,6 +9,7 @@
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
+#include "screens/screens.h"
 #include "toolkit/record_store.h"
 #include "toolkit/save_restore.h"
 
@@ -96,7 +97,7 @@ FileResult checkContestFile(const std::string& name) {
 
 FileResult loadContestData(Logger& lg) {
   const int16_t saved = saveWholeScreen(lg);
-  showStarFieldScreen(lg);
+  StarFieldScreen(*lg.tk, 0, 0);
   lg.contest.qsoCount = 0;
   if (FileResult r = fileCreateIfMissing(lg.dataFile); !r.ok()) showFileError(lg, "creating", r);
   OpenFile file;

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/contest_file.h"
+#include "core/entry_form.h"
 #include "core/message_line.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"
-#include "core/stand_in_entry.h"
+#include "core/stand_in_pick.h"
 #include "core/store_access.h"
 #include "core/store_sizing.h"
 #include "toolkit/edit_field.h"

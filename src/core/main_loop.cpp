@@ -1,12 +1,13 @@
 #include "core/main_loop.h"
 
 #include "core/contest_file.h"
+#include "core/entry_form.h"
 #include "core/key_actions.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"
-#include "core/stand_in_entry.h"
 #include "core/store_sizing.h"
+#include "screens/screens.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -63,7 +64,7 @@ void startUp(Logger& lg) {
   if (lg.contest.qsoCount == 0) setUtcClock(lg);
   renumberMultipliers(lg, 0);
   loadAirTime(lg);
-  showMainScreen(lg);
+  MainScreen(*lg.tk, 0, 0);
   startStatusClock(lg);
   lg.contest.sessionMarker = lg.contest.qsoCount;
 }

@@ -27,10 +27,8 @@ void loadAirTime(Logger&) {}
 void saveAirTime(Logger&) {}
 void drawAirTimeLine(Logger&) {}
 int32_t airMinutes(Logger&) { return 0; }
-void showStarFieldScreen(Logger&) {}
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
-int isComplete(Logger&) { return 1; }
 void showMultsWorked(Logger&) {}
 void showMultsNeeded(Logger&) {}
 void showSectionScreen(Logger&) {}

@@ -32,15 +32,9 @@ void saveAirTime(Logger& lg);
 void drawAirTimeLine(Logger& lg);
 int32_t airMinutes(Logger& lg);
 
-// The pictures.
-void showStarFieldScreen(Logger& lg);
-
 // Status line and recent-contacts panel.
 void drawStatusLine(Logger& lg);
 void drawRecentPanel(Logger& lg);
-
-// The entry form's completeness test: every entry counts as complete for now.
-int isComplete(Logger& lg);
 
 // The section screens, help and the log sheet.
 void showMultsWorked(Logger& lg);

@@ -1,6 +1,5 @@
-// The logger run whole on the headless machine: contacts logged with the plain entry row,
-// the log kept in ss.dat across runs, corrections with F4 and F5, and the log kept safe
-// when the disk refuses it.
+// The logger run whole on the headless machine: contacts logged, the log kept in ss.dat
+// across runs, corrections with F4 and F5, and the log kept safe when the disk refuses it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,27 +20,27 @@ std::string readLog() {
   return data;
 }
 
-// One contact as ss.dat holds it (no multiplier number yet).
+// One contact as ss.dat holds it.
 std::string logged(const char* band, const std::string& call, const char* his, const char* prec,
-                   const char* check, const char* section, int number, const char* time) {
+                   const char* check, const char* section, int number, const char* time,
+                   const char* mult = "  ") {
   auto pad = [](std::string s, size_t n) {
     s.resize(n, ' ');
     return s;
   };
   return pad(band, 4) + pad(call, 10) + pad(his, 5) + pad(prec, 1) + pad(check, 2) +
          pad(section, 3) + pad(" " + std::to_string(number), 5) + time + "    " + "11-07-26" +
-         "   ";
+         " " + mult;
 }
 
-const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100");
-const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100");
-const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", "7", "ON", 3, "2101");
+// As the orderly end writes them, each a new multiplier.
+const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100", " 1");
+const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2");
+const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", "7", "ON", 3, "2101", " 3");
 
 // Three contacts, the third on another band and a minute later, then the orderly end.
 void logThree(test::LoggerRig& rig) {
-  rig.fkey(6);
-  rig.b.text("20");
-  rig.enter();
+  rig.band("20");
   rig.fields({"w1aw", "12", "a", "72", "ct"});
   rig.fkey(1);
   rig.fields({"K1abc", "5", "b", "99", "ema"});
@@ -76,6 +75,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   test::LoggerRig rig;
   std::string last, second, fresh;
   rig.b.call([&](Machine& m) { fresh = screenText(m, 19, 2, 76); });
+  rig.band("20");
   rig.fkey(4);
   rig.b.call([&](Machine& m) { last = screenText(m, 19, 2, 76); });
   rig.esc();  // ESC in a correction drops it, and does not end the program
@@ -88,8 +88,8 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON          ");
-  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA         ");
+  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON        3 ");
+  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA       2 ");
   // A new contact gets the next number; the band is not kept from the last run.
   EXPECT_EQ(fresh, "                          4                                                 ");
   EXPECT_EQ(readLog(), data);
@@ -102,6 +102,7 @@ TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
     ASSERT_EQ(rig.run().code, 0);
   }
   test::LoggerRig rig;
+  rig.band("20");
   // F4: the last contact's check, the fourth field, typed over.
   rig.fkey(4);
   for (int i = 0; i < 3; ++i) rig.enter();
@@ -136,6 +137,7 @@ TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
 TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
   test::LoggerRig rig;
   std::string row;
+  rig.band("20");
   rig.fkey(4);  // nothing logged yet: no contact 0 to correct
   rig.fkey(6);
   rig.b.text("2m");
@@ -162,6 +164,7 @@ TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
   test::LoggerRig rig;
   rig.b.setMemAvailable(16384);  // capacity 328: contacts 1..327
   std::string shown;
+  rig.band("20");
   rig.fields({"w1aw", "12", "a", "72", "ct"});
   rig.fkey(1);
   rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 10); });
@@ -172,14 +175,13 @@ TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(shown, "Error -2  ");
   EXPECT_EQ(rig.lg.contest.qsoCount, 327);
-  EXPECT_EQ(readLog(), full);
+  // Rewritten at the end with the first contact's multiplier number, and nothing added.
+  EXPECT_EQ(readLog(), full.replace(47, 2, " 1"));
 }
 
 TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
   test::LoggerRig rig;
-  rig.fkey(6);
-  rig.b.text("20");
-  rig.enter();
+  rig.band("20");
   rig.fields({"w1aw", "12", "a", "72", "ct"});
   rig.fkey(1);
   std::string afterSave, shown;
@@ -240,9 +242,7 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   const Fault& fault = GetParam();
   test::LoggerRig rig;
   std::string onWrite, onEnd;
-  rig.fkey(6);
-  rig.b.text("20");
-  rig.enter();
+  rig.band("20");
   rig.fields({"w1aw", "12", "a", "72", "ct"});
   rig.fkey(1);
   rig.b.call([&](Machine&) {

@@ -1,5 +1,5 @@
-// The real binary in tmux at 80 x 25: a band, a contact logged with F1, the orderly end,
-// and the contact back in the entry row after a new start.
+// The real binary in tmux at 80 x 25: the band asked for, a contact logged with F1, the
+// orderly end, and the contact back in the entry row after a new start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +17,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
       "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
   {
     test::TmuxSession tmux(dir.path(), run);
-    ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
-    tmux.send("F6");
+    ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
     tmux.send("-l 20");
     tmux.send("Enter");
     tmux.send("-l w1aw");
@@ -28,7 +27,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
     }
     tmux.send("F1");
     // The next form stands ready for contact 2.
-    ASSERT_TRUE(tmux.waitFor(" 20                        2")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║2    ║")) << tmux.screen();
     tmux.send("Escape");
     ASSERT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
   }
@@ -37,7 +36,9 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
   EXPECT_EQ(log.substr(0, 30), "20  W1AW      12   A72CT  1   ");
 
   test::TmuxSession tmux(dir.path(), run);
-  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  tmux.send("-l 20");
+  tmux.send("Enter");
   tmux.send("F4");
   EXPECT_TRUE(tmux.waitFor("W1AW")) << tmux.screen();
   tmux.send("Escape");

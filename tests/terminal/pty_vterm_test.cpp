@@ -155,10 +155,10 @@ TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
   test::TempDir dir;
   PtyTerminal term(dir.path(), nullptr, false);
   ASSERT_TRUE(term.started());
-  ASSERT_TRUE(term.waitFor("Sweepstakes logger")) << term.contents();
-  // The title bright white on blue (PC 15 on 1 is ANSI 15 on 4).
-  EXPECT_EQ(term.colours(1, 2), std::make_pair(15, 4));
-  term.type("\x1b[17~20\r");  // F6, the band, Enter
+  ASSERT_TRUE(term.waitFor("Enter Current Band")) << term.contents();
+  // The title light cyan on red (PC 11 on 4 is ANSI 14 on 1).
+  EXPECT_EQ(term.colours(1, 1), std::make_pair(14, 1));
+  term.type("20\r");  // the band, Enter
   term.type("w1aw");
   ASSERT_TRUE(term.waitFor("w1aw")) << term.contents();
   EXPECT_EQ(term.cellText(19, 2), "2");

@@ -15,13 +15,13 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   test::TempDir dir;
   test::TmuxSession tmux(
       dir.path(), "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'");
-  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 60 -y 20");
   ASSERT_TRUE(tmux.waitFor("The logger needs 80 x 25")) << tmux.screen();
-  EXPECT_EQ(tmux.screen().find("Sweepstakes logger"), std::string::npos);
+  EXPECT_EQ(tmux.screen().find("Enter Current Band"), std::string::npos);
   tmux.send("-l w1aw");
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 80 -y 25");
-  ASSERT_TRUE(tmux.waitFor("Sweepstakes logger")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
   // The call typed meanwhile stands in the call field of the entry row.
   EXPECT_TRUE(tmux.waitFor("w1aw")) << tmux.screen();
   tmux.send("Escape");

@@ -1,0 +1,264 @@
+#include "core/entry_form.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+#include "core/key_actions.h"
+#include "core/message_line.h"
+#include "core/multipliers.h"
+#include "core/section_screens.h"
+#include "core/section_table.h"
+#include "core/store_access.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/text_output.h"
+#include "toolkit/text_services.h"
+
+namespace sslog {
+namespace {
+
+constexpr int16_t kEntryRow = 19;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
+constexpr int16_t kScanF7 = 65;
+constexpr int kBandPrompt = 12;
+constexpr int kDupeMessage = 4;
+constexpr int kBadSection = 6;
+constexpr int kBadCheck = 7;
+constexpr int kLowestCheck = 1;
+constexpr int kHighestCheck = 99;
+
+struct Shown {
+  size_t offset;  // in the record
+  int width;
+  int16_t column;  // on the entry row
+};
+
+// Where each field of the record stands on the entry row, left to right.
+// clang-format off
+constexpr Shown kShown[] = {
+    {offsetof(ContactRecord, band), 4, 2},        {offsetof(ContactRecord, date), 8, 7},
+    {offsetof(ContactRecord, onTime), 4, 16},     {offsetof(ContactRecord, offTime), 4, 23},
+    {offsetof(ContactRecord, myNumber), 5, 28},   {offsetof(ContactRecord, hisNumber), 5, 34},
+    {offsetof(ContactRecord, prec), 1, 42},       {offsetof(ContactRecord, call), 10, 46},
+    {offsetof(ContactRecord, check), 2, 59},      {offsetof(ContactRecord, section), 3, 66},
+    {offsetof(ContactRecord, multNumber), 2, 75},
+};
+// clang-format on
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void printAt(Logger& lg, int16_t column, const std::string& text) {
+  lg.params.Row = kEntryRow;
+  lg.params.Column = column;
+  PrintAt(*lg.tk, text, lg.params);
+}
+
+// The editor's settings for every field of the form. Ctrl keys must not end a field and
+// control characters must not get into the log, whatever earlier services left in
+// Param2 and Param3.
+void setEditor(ToolkitParams& p) {
+  p.Row = kEntryRow;
+  p.TextAttr = colorAttr(11, 1);
+  p.FillChar = ' ';
+  p.Param1 = 0;
+  p.Param2 = 0;
+  p.Param3 = 0;
+}
+
+// Edits `text` in the field at column, width cells, the cursor on its first position.
+std::string edit(Logger& lg, int16_t column, int width, const std::string& text) {
+  ToolkitParams& p = lg.params;
+  setEditor(p);
+  p.Column = column;
+  p.Length = static_cast<int16_t>(width);
+  p.Param4 = 1;
+  return EditField(*lg.tk, text, p);
+}
+
+template <size_t N>
+std::string trimmed(const char (&field)[N]) {
+  return TrimBlanks(fieldText(field));
+}
+
+// The message of the mode again, after a refusal.
+void backToMode(Logger& lg, EntryMode mode) {
+  clearMessageLine(lg);
+  showMessage(lg, static_cast<int>(mode));
+}
+
+void askForBand(Logger& lg, EntryMode mode) {
+  ContestData& c = lg.contest;
+  if (!c.currentBand.empty()) return;
+  while (c.currentBand.empty()) {
+    setEditor(lg.params);
+    showRecord(lg);
+    showMessage(lg, kBandPrompt);
+    // Taken as typed: any band name the operator uses is his.
+    c.currentBand = edit(lg, 2, 4, c.currentBand);
+    if (lg.params.AsciiCode == kEscape) {
+      takeBreak(lg);
+      backToMode(lg, mode);
+    }
+  }
+  showMessage(lg, static_cast<int>(mode));
+}
+
+int editCall(Logger& lg, EntryMode mode) {
+  for (;;) {
+    setField(lg.record.call, upper(edit(lg, 46, 10, trimmed(lg.record.call))));
+    const int next = nextField(lg, kCallField);
+    if (mode == EntryMode::Edit) return next;
+    if (lg.params.AsciiCode == kEscape || findDupe(lg) == 0) return next;
+    // A station counts once, on any band: the call is emptied and asked for again.
+    showMessage(lg, kDupeMessage);
+    printAt(lg, 46, std::string(10, ' '));
+    backToMode(lg, mode);
+  }
+}
+
+int editHisNumber(Logger& lg) {
+  setField(lg.record.hisNumber, TrimBlanks(edit(lg, 34, 5, trimmed(lg.record.hisNumber))));
+  return nextField(lg, kHisNumberField);
+}
+
+int editPrec(Logger& lg) {
+  const std::string stored = trimmed(lg.record.prec);
+  // A blank precedence is offered as A, the most common one.
+  const std::string prec = stored.empty() ? std::string(1, 'A') : stored;
+  setEditor(lg.params);
+  printAt(lg, 42, prec);
+  setField(lg.record.prec, upper(edit(lg, 42, 1, prec)));
+  return nextField(lg, kPrecField);
+}
+
+int editCheck(Logger& lg, EntryMode mode) {
+  std::string start = trimmed(lg.record.check);
+  for (;;) {
+    setField(lg.record.check, upper(edit(lg, 59, 2, start)));
+    const int next = nextField(lg, kCheckField);
+    const int value = checkValue(fieldText(lg.record.check));
+    if (lg.params.AsciiCode == kEscape || (value >= kLowestCheck && value <= kHighestCheck)) {
+      backToMode(lg, mode);
+      return next;
+    }
+    showMessage(lg, kBadCheck);
+    printAt(lg, 59, "  ");
+    // The field was cleared on the screen, so the editor starts from nothing as well.
+    start.clear();
+  }
+}
+
+int editSection(Logger& lg, EntryMode mode) {
+  for (;;) {
+    const std::string typed = upper(TrimBlanks(edit(lg, 66, 3, trimmed(lg.record.section))));
+    setField(lg.record.section, typed);
+    const bool valid = isValidSection(lg, typed);
+    const bool escaped = lg.params.AsciiCode == kEscape;
+    const int next = nextField(lg, kSectionField);
+    if (lg.params.ScanCode == kScanF7) showSectionScreen(lg);
+    if (valid || escaped) {
+      backToMode(lg, mode);
+      return next;
+    }
+    showMessage(lg, kBadSection);
+    setField(lg.record.section, "");
+    printAt(lg, 66, "   ");
+  }
+}
+
+int editBand(Logger& lg) {
+  for (;;) {
+    const std::string typed = edit(lg, 2, 4, fieldText(lg.record.band));
+    const int next = nextField(lg, kBandField);
+    setField(lg.record.band, typed);
+    if (lg.params.AsciiCode == kEscape || !typed.empty()) return next;
+  }
+}
+
+int editOneField(Logger& lg, int field, EntryMode mode) {
+  switch (field) {
+    case kCallField: return editCall(lg, mode);
+    case kHisNumberField: return editHisNumber(lg);
+    case kPrecField: return editPrec(lg);
+    case kCheckField: return editCheck(lg, mode);
+    case kSectionField: return editSection(lg, mode);
+    // A new contact's band comes from currentBand: the cursor goes round to the call.
+    case kBandField: return mode == EntryMode::New ? kCallField : editBand(lg);
+    default: return kLeaveForm;
+  }
+}
+
+void startForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
+  setEditor(lg.params);
+  clearRecord(lg.record);
+  if (mode == EntryMode::New) {
+    showMessage(lg, static_cast<int>(mode));
+    setField(lg.record.myNumber, std::to_string(recordNumber + 1));
+    setField(lg.record.band, lg.contest.currentBand);
+  } else {
+    getRecord(lg, lg.record, recordNumber);
+    showMessage(lg, static_cast<int>(mode));
+  }
+  showRecord(lg);
+  drawKeyBar(lg);
+  setEditor(lg.params);
+}
+
+}  // namespace
+
+void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
+  startForm(lg, recordNumber, mode);
+  int field = kCallField;
+  while (field != kLeaveForm) {
+    askForBand(lg, mode);
+    field = editOneField(lg, field, mode);
+  }
+}
+
+int nextField(const Logger& lg, int field) {
+  const ToolkitParams& p = lg.params;
+  if (p.AsciiCode != kEnter) return kLeaveForm;
+  if (p.ShiftState == 0) return field == kBandField ? kCallField : field + 1;
+  if (p.ShiftState == 1) return field > kCallField ? field - 1 : kCallField;
+  // Enter with Ctrl or Alt held ends the form like any other key.
+  return kLeaveForm;
+}
+
+int isComplete(const Logger& lg) {
+  const ContactRecord& r = lg.record;
+  const bool complete = !trimmed(r.call).empty() && !trimmed(r.hisNumber).empty() &&
+                        !trimmed(r.check).empty() && !trimmed(r.prec).empty() &&
+                        !trimmed(r.section).empty();
+  return complete ? 1 : -1;
+}
+
+void showRecord(Logger& lg) {
+  const char* bytes = reinterpret_cast<const char*>(&lg.record);
+  for (const Shown& f : kShown) {
+    printAt(lg, f.column, std::string(bytes + f.offset, static_cast<size_t>(f.width)));
+  }
+}
+
+int checkValue(const std::string& check) {
+  // Blanks are skipped, then an optional sign, digits and a decimal part.
+  const size_t first = check.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  size_t end = first;
+  if (check[end] == '+' || check[end] == '-') ++end;
+  end = std::min(check.find_first_not_of("0123456789", end), check.size());
+  if (end < check.size() && check[end] == '.') {
+    end = std::min(check.find_first_not_of("0123456789", end + 1), check.size());
+  }
+  const std::string number = check.substr(first, end - first);
+  const double value = std::strtod(number.c_str(), nullptr);
+  // Halves go to the even number, as every rounding of the program does.
+  return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace sslog

@@ -1,0 +1,38 @@
+#pragma once
+// The entry form on row 19: one contact typed or corrected field by field.
+#include <cstdint>
+#include <string>
+
+#include "core/contest_data.h"
+
+namespace sslog {
+
+// The mode is also the number of the message shown while the form runs.
+enum class EntryMode { New = 1, Edit = 2 };
+
+// Fields in the order of the Enter key; 0 leaves the form.
+enum EntryField { kLeaveForm = 0, kCallField = 1, kHisNumberField, kPrecField, kCheckField,
+                  kSectionField, kBandField };
+
+// Mode New: a fresh contact, to be number recordNumber + 1, on currentBand. Mode Edit:
+// contact recordNumber as stored. Returns when the operator ends the form; the record
+// buffer holds what was typed and ScanCode/AsciiCode/ShiftState the key that ended it.
+// Nothing is written to the store or the file.
+void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode);
+
+// The field after an edit, from the key that ended it: Enter goes on (after the band
+// comes the call), Shift+Enter goes back (the call stays), any other key leaves.
+int nextField(const Logger& lg, int field);
+
+// 1 when call, his number, precedence, check and section each hold more than blanks;
+// -1 otherwise.
+int isComplete(const Logger& lg);
+
+// Every field of the record buffer at Row in TextAttr, each at its full width.
+void showRecord(Logger& lg);
+
+// The value a check counts for: its leading decimal number, rounded to a whole number;
+// 0 when it does not start with one.
+int checkValue(const std::string& check);
+
+}  // namespace sslog

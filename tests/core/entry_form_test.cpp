@@ -1,0 +1,99 @@
+// The entry form's pieces that need no operator: where the cursor goes after a key, what
+// a check is worth, and when an entry is complete.
+#include "core/entry_form.h"
+
+#include <gtest/gtest.h>
+
+#include "logger_fixture.h"
+
+namespace sslog {
+namespace {
+
+TEST(EntryForm, NextFieldFollowsTheKeyThatEndedTheEdit) {
+  struct Case {
+    int field;
+    int16_t ascii;
+    int16_t shift;
+    int next;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {1, 13, 0, 2}, {5, 13, 0, 6}, {6, 13, 0, 1},  // Enter: on, the band goes round
+      {3, 13, 1, 2}, {2, 13, 1, 1}, {1, 13, 1, 1},  // Shift+Enter: back, the call stays
+      {4, 13, 4, 0}, {4, 13, 8, 0}, {4, 13, 5, 0},  // Enter with Ctrl or Alt leaves
+      {2, 27, 0, 0}, {2, 0, 0, 0}, {2, 9, 0, 0},    // ESC, a function key, Tab leave
+  };
+  // clang-format on
+  test::LoggerRig rig;
+  for (const Case& c : cases) {
+    rig.lg.params.AsciiCode = c.ascii;
+    rig.lg.params.ShiftState = c.shift;
+    EXPECT_EQ(nextField(rig.lg, c.field), c.next)
+        << "field " << c.field << " ascii " << c.ascii << " shift " << c.shift;
+  }
+}
+
+TEST(EntryForm, ACheckCountsForItsLeadingNumber) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {
+      {"7", 7},   {"07", 7},  {"99", 99}, {"5A", 5},  {" 7", 7},  {"7 ", 7}, {"0", 0},
+      {"AB", 0},  {"  ", 0},  {"", 0},    {"-5", -5}, {"+5", 5},  {"1.", 1}, {".5", 0},
+      {".6", 1},  {"9.", 9},  {"A1", 0},  {"-", 0},   {".", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(EntryForm, AnEntryIsCompleteOnlyWithAllFiveTypedFields) {
+  struct Case {
+    const char* blanked;  // the field left blank, or "" for none
+    int result;
+  };
+  const Case cases[] = {{"", 1},      {"call", -1},  {"hisNumber", -1}, {"prec", -1},
+                        {"check", -1}, {"section", -1}, {"band", 1},     {"date", 1}};
+  for (const Case& c : cases) {
+    test::LoggerRig rig;
+    ContactRecord& r = rig.lg.record;
+    const std::string b = c.blanked;
+    setField(r.call, b == "call" ? "   " : "W1AW");
+    setField(r.hisNumber, b == "hisNumber" ? "" : "12");
+    setField(r.prec, b == "prec" ? " " : "A");
+    setField(r.check, b == "check" ? "  " : "72");
+    setField(r.section, b == "section" ? "" : "CT");
+    setField(r.band, b == "band" ? "" : "20");
+    setField(r.date, b == "date" ? "" : "11-07-26");
+    const ContactRecord before = r;
+    EXPECT_EQ(isComplete(rig.lg), c.result) << c.blanked;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r), sizeof r),
+              std::string(reinterpret_cast<const char*>(&before), sizeof before));
+  }
+}
+
+TEST(EntryForm, ShowRecordPrintsEveryFieldAtItsColumn) {
+  test::LoggerRig rig;
+  ContactRecord& r = rig.lg.record;
+  setField(r.band, "160");
+  setField(r.date, "11-07-26");
+  setField(r.onTime, "2100");
+  setField(r.offTime, "2359");
+  setMyNumber(r, 1234);
+  setField(r.hisNumber, "567");
+  setField(r.prec, "Q");
+  setField(r.call, "VE3XYZ/W1");
+  setField(r.check, "72");
+  setField(r.section, "LAX");
+  setField(r.multNumber, "77");
+  rig.lg.params.Row = 19;
+  rig.lg.params.TextAttr = 0x1b;
+  showRecord(rig.lg);
+  EXPECT_EQ(screenText(rig.m, 19, 1, 80),
+            " 160  11-07-26 2100   2359  1234 567     Q   VE3XYZ/W1    72     LAX      77    ");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 2, 1), "1b");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 76, 1), "1b");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 1, 1), "00");
+}
+
+}  // namespace
+}  // namespace sslog

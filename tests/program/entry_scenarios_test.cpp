@@ -1,0 +1,340 @@
+// Contacts typed into the real entry form, the whole program running on the headless
+// machine: the band prompt, dupes, refused checks and sections, moving between fields,
+// multiplier numbers and their renumbering, and the section screens' closing keys.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/multipliers.h"
+#include "logger_fixture.h"
+#include "platform/files.h"
+#include "toolkit/record_store.h"
+
+namespace sslog {
+namespace {
+
+const std::string kLogging =
+    "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      ";
+const std::string kBandPrompt =
+    "                Enter Current Band  (10,15,20,40,80,160)            ";
+const std::string kDupe = "   DUP !!!!!   DUP !!!!!!!    DUP !!!!!!!       F5 = View List      ";
+const std::string kBadCheck =
+    "     ********  Invalid CHECK # - Valid range is 1 -99 ******        ";
+const std::string kBadSection =
+    "        ********  INVALID Section   F7 = Valid Sections  *******    ";
+
+std::string messageRow(const Machine& m) { return screenText(m, 22, 7, 67); }
+int cursorColumn(const Machine& m) { return m.video.cursorCol + 1; }
+
+std::string readLog() {
+  std::string data;
+  EXPECT_TRUE(fileReadAll("ss.dat", data).ok());
+  return data;
+}
+
+// A field of record n (1-based) of ss.dat: offset and width as the record lays them out.
+std::string fileField(const std::string& log, int n, size_t offset, size_t width) {
+  return log.substr(static_cast<size_t>(n - 1) * sizeof(ContactRecord) + offset, width);
+}
+
+std::string storedMultNumber(test::LoggerRig& rig, int n) {
+  ContactRecord r = blankRecord();
+  EXPECT_EQ(StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r), 0);
+  return fieldText(r.multNumber);
+}
+
+TEST(EntryScenarios, TheFirstFormAsksForTheBandBeforeTheCall) {
+  test::LoggerRig rig;
+  std::string first, after;
+  int firstColumn = 0, afterColumn = 0;
+  rig.b.call([&](Machine& m) {
+    first = messageRow(m);
+    firstColumn = cursorColumn(m);
+  });
+  rig.band("20");
+  rig.b.call([&](Machine& m) {
+    after = messageRow(m);
+    afterColumn = cursorColumn(m);
+  });
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(first, kBandPrompt.substr(0, 67));
+  EXPECT_EQ(firstColumn, 2);
+  EXPECT_EQ(after, kLogging);
+  EXPECT_EQ(afterColumn, 46);
+  EXPECT_EQ(rig.lg.contest.currentBand, "20");
+}
+
+TEST(EntryScenarios, AnF1OrAnotherKeyOnTheBandPromptAsksAgain) {
+  test::LoggerRig rig;
+  std::string shown;
+  rig.fkey(1);
+  rig.fkey(6);
+  rig.enter();  // nothing typed
+  rig.b.call([&](Machine& m) { shown = messageRow(m); });
+  rig.band("2m");
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(shown, kBandPrompt.substr(0, 67));
+  EXPECT_EQ(rig.lg.contest.currentBand, "2m");
+}
+
+TEST(EntryScenarios, ADupeOnAnotherBandIsRefusedAndItsCallEmptied) {
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  rig.fkey(6);
+  rig.band("40");
+  rig.b.text("W1aw");
+  rig.enter();
+  std::string warned, again, callCells;
+  int column = 0;
+  rig.b.advance(900);  // the warning tone
+  rig.b.call([&](Machine& m) { warned = messageRow(m); });
+  rig.b.call([&](Machine& m) {
+    again = messageRow(m);
+    callCells = screenText(m, 19, 46, 10);
+    column = cursorColumn(m);
+  });
+  rig.fields({"k1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(warned, kDupe.substr(0, 67));
+  EXPECT_EQ(again, kLogging);
+  EXPECT_EQ(callCells, std::string(10, ' '));
+  EXPECT_EQ(column, 46);
+  ASSERT_EQ(rig.b.tones.size(), 1u);
+  EXPECT_EQ(rig.b.tones[0].first, 200);
+  EXPECT_EQ(rig.lg.contest.qsoCount, 2);
+  const std::string log = readLog();
+  EXPECT_EQ(fileField(log, 2, 4, 10), "K1ABC     ");
+  EXPECT_EQ(fileField(log, 2, 0, 4), "40  ");
+}
+
+struct FieldCase {
+  const char* typed;
+  bool accepted;
+  const char* stored;  // the field in the record when accepted
+};
+
+// Leaves the check field with Enter and looks at what the form made of it.
+class CheckField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CheckField, IsRefusedWithMessage7UnlessItsValueIsFrom1To99) {
+  const FieldCase& c = GetParam();
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "", c.typed});
+  rig.enter();
+  std::string message, check;
+  int column = 0;
+  rig.b.advance(900);
+  rig.b.call([&](Machine& m) {
+    message = messageRow(m);
+    column = cursorColumn(m);
+    check = fieldText(rig.lg.record.check);
+  });
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  if (c.accepted) {
+    EXPECT_EQ(message, kLogging);
+    EXPECT_EQ(column, 66);  // on to the section
+    EXPECT_EQ(check, c.stored);
+    EXPECT_TRUE(rig.b.tones.empty());
+  } else {
+    EXPECT_EQ(message, kBadCheck.substr(0, 67));
+    EXPECT_EQ(column, 59);
+    ASSERT_EQ(rig.b.tones.size(), 1u);
+    EXPECT_EQ(rig.b.tones[0].first, 200);
+  }
+}
+
+const FieldCase kChecks[] = {
+    {"0", false, ""},   {"AB", false, ""},  {"  ", false, ""}, {"7", true, "7 "},
+    {"07", true, "07"}, {"99", true, "99"}, {"5a", true, "5A"},
+};
+INSTANTIATE_TEST_SUITE_P(Checks, CheckField, ::testing::ValuesIn(kChecks));
+
+class SectionField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(SectionField, IsStoredUpperCaseWithoutBlanksOrRefusedWithMessage6) {
+  const FieldCase& c = GetParam();
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "", "72", c.typed});
+  rig.enter();
+  std::string message, section, cells;
+  int column = 0;
+  rig.b.advance(900);
+  rig.b.call([&](Machine& m) {
+    message = messageRow(m);
+    column = cursorColumn(m);
+    section = fieldText(rig.lg.record.section);
+    cells = screenText(m, 19, 66, 3);
+  });
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  if (c.accepted) {
+    EXPECT_EQ(message, kLogging);
+    EXPECT_EQ(column, 46);  // round to the call: the band is not typed for a new contact
+    EXPECT_EQ(section, c.stored);
+  } else {
+    EXPECT_EQ(message, kBadSection.substr(0, 67));
+    EXPECT_EQ(column, 66);
+    EXPECT_EQ(section, "   ");
+    EXPECT_EQ(cells, "   ");
+  }
+}
+
+const FieldCase kSections[] = {
+    {"ct", true, "CT "},   {" mi", true, "MI "}, {"LA", true, "LA "}, {"lax", true, "LAX"},
+    {"yu", true, "YU "},   {"M I", false, ""},   {"YK", false, ""},   {"", false, ""},
+    {"LAXX", true, "LAX"},  // the field holds three characters: the fourth is not taken
+};
+INSTANTIATE_TEST_SUITE_P(Sections, SectionField, ::testing::ValuesIn(kSections));
+
+TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "", "72"});
+  rig.fkey(1);  // from the check field, valid, but no section
+  std::string row;
+  rig.b.call([&](Machine& m) { row = screenText(m, 19, 28, 40); });
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+  EXPECT_EQ(readLog(), "");
+  EXPECT_EQ(row, "1                                       ");
+}
+
+TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
+  test::LoggerRig rig;
+  rig.band("20");
+  std::vector<int> columns;
+  auto look = [&] { rig.b.call([&](Machine& m) { columns.push_back(cursorColumn(m)); }); };
+  rig.fields({"w1aw", "12", ""});
+  rig.enter();
+  look();  // check
+  rig.shiftEnter();
+  look();  // precedence
+  rig.shiftEnter();
+  rig.shiftEnter();
+  look();  // the call
+  rig.shiftEnter();
+  look();  // still the call
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46}));
+}
+
+// Contacts in a row, each on the current band, ended with F1.
+void logContacts(test::LoggerRig& rig, std::initializer_list<const char*> sections) {
+  int n = 0;
+  for (const char* section : sections) {
+    const std::string call = "K" + std::to_string(++n) + "AA";
+    rig.b.text(call);
+    rig.enter();
+    rig.fields({"1", "", "50", section});
+    rig.fkey(1);
+  }
+}
+
+TEST(EntryScenarios, MultipliersAreNumberedAndRenumberedAfterAListEditNotAfterF4) {
+  test::LoggerRig rig;
+  rig.band("20");
+  logContacts(rig, {"CT", "EMA", "CT", "LA", "LAX", "ME", "NH", "RI", "VT", "WMA", "ENY"});
+  int16_t logged = 0, afterF4 = 0, afterF5 = 0;
+  std::string numberAfterF4;
+  rig.b.call([&](Machine&) { logged = rig.lg.contest.multCount; });
+  // F4: the last contact's section ENY becomes CT; the numbers wait.
+  rig.fkey(4);
+  for (int i = 0; i < 4; ++i) rig.enter();
+  rig.b.text("CT");
+  rig.del();
+  rig.fkey(1);
+  rig.b.call([&](Machine&) {
+    afterF4 = rig.lg.contest.multCount;
+    numberAfterF4 = storedMultNumber(rig, 11);
+  });
+  // F5 on contact 2, the only EMA: it becomes CT, and every later number moves down.
+  rig.fkey(5);
+  rig.b.text("2");
+  rig.enter();
+  for (int i = 0; i < 4; ++i) rig.enter();
+  rig.b.text("CT");
+  rig.del();
+  rig.fkey(1);
+  rig.b.call([&](Machine&) { afterF5 = rig.lg.contest.multCount; });
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(logged, 10);
+  EXPECT_EQ(afterF4, 10);
+  EXPECT_EQ(numberAfterF4, "10");
+  EXPECT_EQ(afterF5, 8);
+  // The orderly end writes every record with its final number.
+  const std::string log = readLog();
+  ASSERT_EQ(log.size(), 11 * sizeof(ContactRecord));
+  const char* numbers[] = {" 1", "  ", "  ", " 2", " 3", " 4", " 5", " 6", " 7", " 8", "  "};
+  for (int n = 1; n <= 11; ++n) {
+    EXPECT_EQ(fileField(log, n, offsetof(ContactRecord, multNumber), 2), numbers[n - 1])
+        << "contact " << n;
+  }
+  EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, section), 3), "CT ");
+  EXPECT_EQ(fileField(log, 11, offsetof(ContactRecord, section), 3), "CT ");
+  EXPECT_EQ(contestScore(rig.lg.contest), 2 * 11 * 8);
+}
+
+TEST(EntryScenarios, TheTenthNewSectionIsNumbered10InTheFile) {
+  test::LoggerRig rig;
+  rig.band("80");
+  logContacts(rig, {"CT", "EMA", "ME", "NH", "RI", "VT", "WMA", "ENY", "NLI", "NNJ"});
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  const std::string log = readLog();
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, multNumber), 2), " 1");
+  EXPECT_EQ(fileField(log, 9, offsetof(ContactRecord, multNumber), 2), " 9");
+  EXPECT_EQ(fileField(log, 10, offsetof(ContactRecord, multNumber), 2), "10");
+}
+
+TEST(EntryScenarios, TheKeyThatClosesASectionScreenIsNotActedOn) {
+  test::LoggerRig rig;
+  rig.band("20");
+  std::vector<std::string> rows;
+  auto look = [&] { rig.b.call([&](Machine& m) { rows.push_back(screenText(m, 1, 1, 26)); }); };
+  for (int key : {2, 3, 7}) {
+    rig.fkey(key);
+    look();
+    rig.esc();  // would end the program if the main loop saw it
+  }
+  // F7 in the section field shows the list; the form then ends on F7, and the main loop
+  // shows it once more.
+  rig.fields({"w1aw", "12", "", "72", "ct"});
+  rig.fkey(7);
+  look();
+  rig.esc();
+  look();
+  rig.esc();
+  std::string message;
+  rig.b.call([&](Machine& m) { message = messageRow(m); });
+  rig.esc();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[2], "║ Alberta               AB");
+  EXPECT_EQ(rows[3], rows[2]);
+  EXPECT_EQ(rows[4], rows[2]);
+  EXPECT_EQ(message, kLogging);
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+}
+
+}  // namespace
+}  // namespace sslog
