@@ -2,6 +2,7 @@
 
 #include "core/contest_file.h"
 #include "core/key_actions.h"
+#include "core/multipliers.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"

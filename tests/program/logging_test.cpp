@@ -33,9 +33,19 @@ std::string logged(const char* band, const std::string& call, const char* his, c
          "   ";
 }
 
+// The same contact with the multiplier number it brought, as the store keeps it and the
+// orderly end writes it back.
+std::string withMult(std::string record, const char* number) {
+  record.replace(47, 2, number);
+  return record;
+}
+
 const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100");
 const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100");
 const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", "7", "ON", 3, "2101");
+const std::string kFirstSaved = withMult(kFirst, " 1");
+const std::string kSecondSaved = withMult(kSecond, " 2");
+const std::string kThirdSaved = withMult(kThird, " 3");
 
 // Three contacts, the third on another band and a minute later, then the orderly end.
 void logThree(test::LoggerRig& rig) {
@@ -68,9 +78,9 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   }
   const std::string data = readLog();
   ASSERT_EQ(data.size(), 147u);
-  EXPECT_EQ(data.substr(0, 49), kFirst);
-  EXPECT_EQ(data.substr(49, 49), kSecond);
-  EXPECT_EQ(data.substr(98, 49), kThird);
+  EXPECT_EQ(data.substr(0, 49), kFirstSaved);
+  EXPECT_EQ(data.substr(49, 49), kSecondSaved);
+  EXPECT_EQ(data.substr(98, 49), kThirdSaved);
 
   // Next run: F4 shows the last contact, F5 any by its number.
   test::LoggerRig rig;
@@ -88,8 +98,8 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON          ");
-  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA         ");
+  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON        3 ");
+  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA       2 ");
   // A new contact gets the next number; the band is not kept from the last run.
   EXPECT_EQ(fresh, "                          4                                                 ");
   EXPECT_EQ(readLog(), data);
@@ -125,12 +135,12 @@ TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
   rig.esc();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
-  std::string third = kThird;
+  std::string third = kThirdSaved;
   third.replace(20, 2, "73");
-  EXPECT_EQ(afterF4, kFirst + kSecond + third);  // written at once, at its own number
-  std::string first = kFirst;
+  EXPECT_EQ(afterF4, kFirstSaved + kSecondSaved + third);  // written at once, at its own number
+  std::string first = kFirstSaved;
   first.replace(22, 3, "RI ");
-  EXPECT_EQ(readLog(), first + kSecond + third);
+  EXPECT_EQ(readLog(), first + kSecondSaved + third);
 }
 
 TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
@@ -172,6 +182,7 @@ TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(shown, "Error -2  ");
   EXPECT_EQ(rig.lg.contest.qsoCount, 327);
+  full.replace(47, 2, " 1");  // the only multiplier, numbered at the start
   EXPECT_EQ(readLog(), full);
 }
 
@@ -205,7 +216,7 @@ TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
   });
   rig.esc();
   ASSERT_EQ(rig.run().code, 0);
-  EXPECT_EQ(afterSave, kFirst);
+  EXPECT_EQ(afterSave, kFirstSaved);  // the store numbered it when it was logged
   EXPECT_EQ(tookMs, 0);
   EXPECT_EQ(shown.find("Error"), std::string::npos) << shown;
 }
@@ -268,7 +279,7 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   EXPECT_EQ(onWrite.substr(0, 34 + reason.size()), "Error writing record 2 to ss.dat: " + reason);
   EXPECT_EQ(onEnd.substr(0, 22 + reason.size()), "Error writing ss.dat: " + reason);
   EXPECT_EQ(rig.lg.contest.qsoCount, 2);
-  EXPECT_EQ(readLog(), kFirst + kSecond);
+  EXPECT_EQ(readLog(), kFirstSaved + kSecondSaved);
 }
 
 struct FaultName {
