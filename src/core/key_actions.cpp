@@ -5,6 +5,7 @@
 #include "core/contest_file.h"
 #include "core/entry_form.h"
 #include "core/message_line.h"
+#include "core/multipliers.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"
@@ -41,7 +42,7 @@ void logContact(Logger& lg) {
   // The store must hold it before it gets a number: a full store refuses the contact.
   if (putRecord(lg, lg.record, n) != 0) return;
   c.qsoCount = n;
-  checkNewMultiplier(lg, n);
+  checkNewMultiplier(lg);
   writeRecord(lg, lg.record, n);
 }
 
@@ -91,7 +92,7 @@ void changeBand(Logger& lg) {
 }
 
 void endContest(Logger& lg) {
-  if (!writeAllRecords(lg, true).ok()) return;
+  if (!saveContest(lg).ok()) return;
   releaseRecordStore(lg);
   clearScreen(lg);
   platformExit(*lg.tk->machine, 0);

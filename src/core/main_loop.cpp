@@ -3,6 +3,7 @@
 #include "core/contest_file.h"
 #include "core/entry_form.h"
 #include "core/key_actions.h"
+#include "core/multipliers.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/contest_data.h"
+#include "platform/files.h"
 
 namespace sslog {
 
@@ -18,8 +19,9 @@ void checkNewMultiplier(Logger& lg);
 // whole store; messageFlag nonzero shows "One Moment Please..." first.
 void renumberMultipliers(Logger& lg, int messageFlag);
 
-// Renumbers, then rewrites every contact to ss.dat and saves the air time.
-void saveContest(Logger& lg);
+// Renumbers, then rewrites every contact to ss.dat and, when that succeeded, saves the air
+// time. Returns the result of the write.
+FileResult saveContest(Logger& lg);
 
 // 2 x qsoCount x multCount, in 32 bits.
 int32_t contestScore(const ContestData& c);

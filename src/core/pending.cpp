@@ -21,8 +21,6 @@ void ClockOn(Logger&) {}
 void ClockOff(Logger&) {}
 void buildSectionTable(Logger&) {}
 void setUtcClock(Logger&) {}
-void renumberMultipliers(Logger&, int) {}
-void checkNewMultiplier(Logger&, int32_t) {}
 void loadAirTime(Logger&) {}
 void saveAirTime(Logger&) {}
 void drawAirTimeLine(Logger&) {}

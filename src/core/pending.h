@@ -22,10 +22,6 @@ void buildSectionTable(Logger& lg);
 // The UTC clock dialogue of a new contest.
 void setUtcClock(Logger& lg);
 
-// Multiplier bookkeeping.
-void renumberMultipliers(Logger& lg, int messageFlag);
-void checkNewMultiplier(Logger& lg, int32_t n);
-
 // Air time.
 void loadAirTime(Logger& lg);
 void saveAirTime(Logger& lg);

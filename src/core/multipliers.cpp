@@ -1,0 +1,204 @@
+#include "core/multipliers.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/contest_file.h"
+#include "core/message_line.h"
+#include "core/number_form.h"
+#include "core/pending.h"
+#include "core/plain_screen.h"
+#include "core/store_access.h"
+#include "toolkit/record_store.h"
+#include "toolkit/sort_array.h"
+
+namespace sslog {
+namespace {
+
+constexpr int kWritingMessage = 9;
+constexpr int kOneMomentMessage = 11;
+constexpr int kSortFailedExit = 1;
+
+// Where the searched fields lie, as findRecord counts: 1-based byte positions.
+constexpr int16_t kCallPosition = offsetof(ContactRecord, call) + 1;
+constexpr int16_t kCallWidth = sizeof(ContactRecord::call);
+constexpr int16_t kSectionPosition = offsetof(ContactRecord, section) + 1;
+constexpr int16_t kSectionWidth = sizeof(ContactRecord::section);
+constexpr int16_t kTextComparison = 2;
+
+// The first element of first..last whose field matches the key's, letters without case;
+// negative when none does. The caller's parameter block is left as it was: the entry form
+// and the list keep their own settings in it.
+int32_t searchStore(Logger& lg, const ContactRecord& key, int32_t first, int32_t last,
+                    int16_t position, int16_t width) {
+  ToolkitParams p = lg.params;
+  p.ArrayHandle = lg.contest.storeHandle;
+  p.ListSignature = first;
+  p.LastElement = last;
+  p.Param2 = position;
+  p.Length = width;
+  p.Param3 = kTextComparison;
+  p.CaseSensitive = 0;
+  return findRecord(*lg.tk, &key, p);
+}
+
+// Only a..z are folded, as the store's search folds them.
+char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string upperSection(const ContactRecord& r) {
+  std::string s = fieldText(r.section);
+  for (char& c : s) c = upperLetter(c);
+  return s;
+}
+
+// Multiplier k as the record keeps it: the last two characters of two blanks and the
+// number with its leading blank (" 7", "42").
+void setMultNumber(ContactRecord& r, int32_t k) {
+  const std::string text = "  " + signedDecimal(k, true);
+  std::memcpy(r.multNumber, text.data() + text.size() - 2, 2);
+}
+
+std::string& workedEntry(ContestData& c, int i) {
+  return c.workedSections.items[static_cast<size_t>(i - c.workedSections.lowerBound)];
+}
+
+// 1..77, or 78 when every entry is taken (all sections are worked then).
+int firstEmptyWorkedEntry(ContestData& c) {
+  int i = 1;
+  while (i <= kSectionCount && !workedEntry(c, i).empty()) ++i;
+  return i;
+}
+
+// A negative code cannot come from valid arguments; should it come, nothing sensible is
+// left to do with the list.
+[[noreturn]] void stopOnSortFailure(Logger& lg, int code) {
+  speakerBell(*lg.tk->machine);
+  showErrorScreen(lg, numberForm(code));
+  platformExit(*lg.tk->machine, kSortFailedExit);
+}
+
+// Entries 1..multCount ascending, whole strings, letters without case. Fewer than two
+// need no sorting, and the sort refuses an empty range.
+void sortWorkedSections(Logger& lg) {
+  if (lg.contest.multCount < 2) return;
+  ToolkitParams p = lg.params;
+  p.Param1 = 1;
+  p.LastIndex = lg.contest.multCount;
+  p.Param2 = 0;
+  p.Length = 0;
+  p.Param3 = kTextComparison;
+  p.Param4 = 0;
+  p.CaseSensitive = 0;
+  const int sorted = SortArray(*lg.tk, lg.contest.workedSections, p);
+  if (sorted < 0) stopOnSortFailure(lg, sorted);
+}
+
+// The sections met so far in a pass, by their three bytes with a..z folded: one bit for
+// each of the 2^24 keys (2 MB), so that a whole log is numbered in one pass.
+class SectionsSeen {
+ public:
+  SectionsSeen() : bits_(size_t{1} << 18) {}
+  // True when the section had not been met before.
+  bool add(const ContactRecord& r) {
+    uint32_t key = 0;
+    for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
+    uint64_t& word = bits_[key >> 6];
+    const uint64_t bit = uint64_t{1} << (key & 63);
+    const bool fresh = (word & bit) == 0;
+    word |= bit;
+    return fresh;
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+};
+
+// Contact n into `work`. Only the first failure of a pass is shown: the others fail alike,
+// and each message holds the program for 2 seconds.
+bool fetch(Logger& lg, ContactRecord& work, int32_t n, bool& reportGet) {
+  const int got =
+      reportGet ? getRecord(lg, work, n) : StoreGet(*lg.tk, lg.contest.storeHandle, n, &work);
+  if (got != 0) reportGet = false;
+  return got == 0;
+}
+
+// Numbers every contact the store gives, in record order; returns the multipliers found.
+// A contact it cannot give keeps its slot as it is, and the pass goes on.
+int32_t numberAll(Logger& lg) {
+  ContestData& c = lg.contest;
+  SectionsSeen seen;
+  // Element 0 is never a contact, but the first contact's search takes it in: its section,
+  // blank, counts as worked, so a blank section never brings a multiplier.
+  ContactRecord work = blankRecord();
+  if (StoreGet(*lg.tk, c.storeHandle, 0, &work) == 0) seen.add(work);
+  int32_t count = 0;
+  bool reportGet = true;
+  for (int32_t n = 1; n <= c.qsoCount; ++n) {
+    if (!fetch(lg, work, n, reportGet)) continue;
+    ContactRecord numbered = work;
+    setField(numbered.multNumber, "");
+    if (seen.add(work)) {
+      setMultNumber(numbered, ++count);
+      if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(work);
+    }
+    // The store ends up the same without a put of a number that did not change.
+    if (std::memcmp(numbered.multNumber, work.multNumber, sizeof work.multNumber) != 0) {
+      putRecord(lg, numbered, n);
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t findDupe(Logger& lg) {
+  const int32_t qsoCount = lg.contest.qsoCount;
+  if (qsoCount == 0) return 0;
+  const int32_t found = searchStore(lg, lg.record, 0, qsoCount, kCallPosition, kCallWidth);
+  // Element 0, the blank template, only ever matches a blank call: that is no dupe.
+  return found > 0 ? found : 0;
+}
+
+void checkNewMultiplier(Logger& lg) {
+  showMessage(lg, kOneMomentMessage);
+  ContestData& c = lg.contest;
+  if (c.qsoCount == 0) return;
+  const int empty = firstEmptyWorkedEntry(c);
+  ContactRecord work = blankRecord();
+  // A contact the store cannot give has nothing to number, and its slot is left alone.
+  if (getRecord(lg, work, c.qsoCount) != 0) return;
+  if (searchStore(lg, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
+    ++c.multCount;
+    setMultNumber(work, c.multCount);
+    if (empty <= kSectionCount) workedEntry(c, empty) = upperSection(work);
+  }
+  putRecord(lg, work, c.qsoCount);
+  sortWorkedSections(lg);
+}
+
+void renumberMultipliers(Logger& lg, int messageFlag) {
+  if (messageFlag != 0) showMessage(lg, kOneMomentMessage);
+  ContestData& c = lg.contest;
+  for (std::string& entry : c.workedSections.items) entry.clear();
+  if (c.qsoCount == 0) return;
+  c.multCount = static_cast<int16_t>(numberAll(lg));
+}
+
+FileResult saveContest(Logger& lg) {
+  renumberMultipliers(lg, 1);
+  showMessage(lg, kWritingMessage);
+  const FileResult written = writeAllRecords(lg, true);
+  // A log that could not be written keeps the program going, and the end is asked for
+  // again later; the run's air time must be counted only once, by the end that succeeds.
+  if (written.ok()) saveAirTime(lg);
+  return written;
+}
+
+int32_t contestScore(const ContestData& c) {
+  // In 32 bits as it is shown; a real log stays far below the limit.
+  return static_cast<int32_t>(int64_t{2} * c.qsoCount * c.multCount);
+}
+
+}  // namespace sslog
