@@ -4,6 +4,8 @@
 #include "core/key_actions.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
+#include "core/section_screens.h"
+#include "core/section_table.h"
 #include "core/stamps.h"
 #include "core/stand_in_entry.h"
 #include "core/store_sizing.h"

@@ -19,7 +19,6 @@ void ToolkitInit(Logger& lg) {
 void InstallHooks(Logger&) {}
 void ClockOn(Logger&) {}
 void ClockOff(Logger&) {}
-void buildSectionTable(Logger&) {}
 void setUtcClock(Logger&) {}
 void renumberMultipliers(Logger&, int) {}
 void checkNewMultiplier(Logger&, int32_t) {}
@@ -31,8 +30,6 @@ void showStarFieldScreen(Logger&) {}
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
 int isComplete(Logger&) { return 1; }
-void showMultsWorked(Logger&) {}
-void showMultsNeeded(Logger&) {}
 void showSectionScreen(Logger&) {}
 void showHelp(Logger&) {}
 void writeLogSheet(Logger&, int32_t) {}
