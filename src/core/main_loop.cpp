@@ -6,6 +6,8 @@
 #include "core/multipliers.h"
 #include "core/pending.h"
 #include "core/plain_screen.h"
+#include "core/section_screens.h"
+#include "core/section_table.h"
 #include "core/stamps.h"
 #include "core/store_sizing.h"
 #include "screens/screens.h"

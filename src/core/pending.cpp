@@ -19,7 +19,6 @@ void ToolkitInit(Logger& lg) {
 void InstallHooks(Logger&) {}
 void ClockOn(Logger&) {}
 void ClockOff(Logger&) {}
-void buildSectionTable(Logger&) {}
 void setUtcClock(Logger&) {}
 void loadAirTime(Logger&) {}
 void saveAirTime(Logger&) {}
@@ -27,8 +26,6 @@ void drawAirTimeLine(Logger&) {}
 int32_t airMinutes(Logger&) { return 0; }
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
-void showMultsWorked(Logger&) {}
-void showMultsNeeded(Logger&) {}
 void showSectionScreen(Logger&) {}
 void showHelp(Logger&) {}
 void writeLogSheet(Logger&, int32_t) {}

@@ -16,9 +16,6 @@ void InstallHooks(Logger& lg);
 void ClockOn(Logger& lg);
 void ClockOff(Logger& lg);
 
-// The section table, read and sorted.
-void buildSectionTable(Logger& lg);
-
 // The UTC clock dialogue of a new contest.
 void setUtcClock(Logger& lg);
 
@@ -33,8 +30,6 @@ void drawStatusLine(Logger& lg);
 void drawRecentPanel(Logger& lg);
 
 // The section screens, help and the log sheet.
-void showMultsWorked(Logger& lg);
-void showMultsNeeded(Logger& lg);
 void showSectionScreen(Logger& lg);
 void showHelp(Logger& lg);
 void writeLogSheet(Logger& lg, int32_t airMinutes);

@@ -1,0 +1,150 @@
+#include "core/section_screens.h"
+
+#include <algorithm>
+
+#include "core/message_line.h"
+#include "core/section_table.h"
+#include "toolkit/save_restore.h"
+#include "toolkit/text_output.h"
+
+namespace sslog {
+namespace {
+
+// The panel covers the recent contacts (rows 8-14), which it saves, and the air-time line
+// (row 15), which the main loop draws again on its next pass.
+constexpr int16_t kPanelTop = 8;
+constexpr int16_t kSavedBottom = 14;
+constexpr int16_t kClearedBottom = 15;
+constexpr int kScreenColumns = 80;
+constexpr int16_t kPanelAttr = 29;  // light magenta on blue
+constexpr int16_t kListAttr = 27;   // light cyan on blue
+// Four columns an entry make exactly 20 to a row.
+constexpr size_t kEntryWidth = 4;
+constexpr int kOneMomentMessage = 11;
+constexpr int kPressAnyKeyMessage = 14;
+
+int16_t saveRows(Logger& lg, int16_t top, int16_t bottom) {
+  ToolkitParams& p = lg.params;
+  p.Row = top;
+  p.BottomRow = bottom;
+  p.Column = 1;
+  p.RightColumn = kScreenColumns;
+  p.Param1 = 0;
+  p.Param2 = 0;
+  p.SaveSegment = 0;
+  p.SaveOffset = 0;
+  return SaveRect(*lg.tk, p);
+}
+
+// Param1 0 frees the block: each screen restores its rectangle once.
+void restoreRows(Logger& lg, int16_t handle) {
+  ToolkitParams& p = lg.params;
+  p.SaveSegment = handle;
+  p.SaveOffset = 0;
+  p.Param1 = 0;
+  p.Param2 = 0;
+  RestoreRect(*lg.tk, p);
+}
+
+void clearPanel(Logger& lg) {
+  ToolkitParams& p = lg.params;
+  p.TextAttr = kPanelAttr;
+  p.Column = 1;
+  for (int16_t row = kPanelTop; row <= kClearedBottom; ++row) {
+    p.Row = row;
+    PrintAt(*lg.tk, std::string(kScreenColumns, ' '), p);
+  }
+}
+
+// With no worked section the range 1..0 is empty, which the sort refuses as an error;
+// with one there is nothing to order.
+void sortWorkedSections(Logger& lg) {
+  ContestData& c = lg.contest;
+  if (c.multCount < 2) return;
+  sortSectionList(lg, c.workedSections, 1, c.multCount);
+}
+
+// Each non-empty entry, blank-padded to four columns, runs on from row 8, column 1 as
+// printed text does, going on at column 1 of the next row after column 80.
+void printEntries(Logger& lg, const StringArray& list) {
+  ToolkitParams& p = lg.params;
+  p.TextAttr = kListAttr;
+  int row = kPanelTop;
+  int column = 1;
+  for (const std::string& entry : list.items) {
+    if (entry.empty()) continue;
+    std::string text = entry;
+    if (text.size() < kEntryWidth) text.resize(kEntryWidth, ' ');
+    p.Row = static_cast<int16_t>(row);
+    p.Column = static_cast<int16_t>(column);
+    PrintAt(*lg.tk, text, p);
+    column += static_cast<int>(text.size());
+    row += (column - 1) / kScreenColumns;
+    column = (column - 1) % kScreenColumns + 1;
+  }
+}
+
+// The key is taken so that it is gone from the keyboard, and is not looked at.
+void waitForAnyKey(Logger& lg) { readKey(*lg.tk->machine); }
+
+std::string withoutBlanks(const std::string& text) {
+  std::string out = text;
+  out.erase(std::remove(out.begin(), out.end(), ' '), out.end());
+  return out;
+}
+
+bool isWorked(const ContestData& c, const std::string& name) {
+  const StringArray& worked = c.workedSections;
+  for (int i = 1; i <= c.multCount; ++i) {
+    const size_t at = static_cast<size_t>(i - worked.lowerBound);
+    if (at < worked.items.size() && withoutBlanks(worked.items[at]) == name) return true;
+  }
+  return false;
+}
+
+// Entries 1..77: each table name not worked yet, empty where it has been.
+StringArray neededSections(const Logger& lg) {
+  StringArray needed{std::vector<std::string>(kSectionCount), 1, 1};
+  const StringArray& table = lg.sections.names;
+  for (int g = 1; g <= kSectionCount; ++g) {
+    const size_t at = static_cast<size_t>(g - table.lowerBound);
+    if (at >= table.items.size()) continue;
+    const std::string& name = table.items[at];
+    if (!isWorked(lg.contest, name)) needed.items[static_cast<size_t>(g - 1)] = name;
+  }
+  return needed;
+}
+
+}  // namespace
+
+void showMultsWorked(Logger& lg) {
+  const int16_t column = lg.params.Column;
+  const int16_t handle = saveRows(lg, kPanelTop, kSavedBottom);
+  clearPanel(lg);
+  sortWorkedSections(lg);
+  showMessage(lg, kPressAnyKeyMessage);
+  printEntries(lg, lg.contest.workedSections);
+  waitForAnyKey(lg);
+  restoreRows(lg, handle);
+  lg.params.Column = column;
+  lg.params.AsciiCode = 0;
+}
+
+void showMultsNeeded(Logger& lg) {
+  const int16_t column = lg.params.Column;
+  sortWorkedSections(lg);
+  const int16_t handle = saveRows(lg, kPanelTop, kSavedBottom);
+  showMessage(lg, kOneMomentMessage);
+  StringArray needed = neededSections(lg);
+  clearPanel(lg);
+  // The empty entries sort first, so the names still run on from the panel's first cell.
+  sortSectionList(lg, needed, 1, kSectionCount);
+  showMessage(lg, kPressAnyKeyMessage);
+  printEntries(lg, needed);
+  waitForAnyKey(lg);
+  restoreRows(lg, handle);
+  lg.params.Column = column;
+  lg.params.AsciiCode = 0;
+}
+
+}  // namespace sslog

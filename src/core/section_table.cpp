@@ -1,0 +1,84 @@
+#include "core/section_table.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "core/contest_data.h"
+#include "core/number_form.h"
+#include "core/plain_screen.h"
+
+namespace sslog {
+namespace {
+
+// The abbreviations as they are built in, four lines of 19, 20, 20 and 18; the order here
+// does not matter, the table is sorted once it is filled.
+constexpr std::array<std::string_view, 4> kSectionLines = {
+    "CT, EMA, ME, NH, RI, VT, WMA, ENY, NLI, NNJ, SNJ, WNY, DE, EPA, DC, WPA, AL, GA, KY",
+    "NC, SC, NFL, SFL, TN, VA, PR, VI, AR, LA, MS, NM, NTX, STX, WTX, OK, EB, LAX, ORG, SB",
+    "SCV, SDG, SF, SJV, SV, PAC, AZ, EWA, ID, MT, NV, OR, UT, WWA, WY, AK, MI, OH, WV, IL",
+    "IN, WI, CO, IA, KS, MN, MO, NE, ND, SD, MAR, PQ, ON, MB, SK, AB, BC, YU",
+};
+
+constexpr int kSortStopExit = 1;
+
+std::string withoutEdgeBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Entries from index 1 on, one per comma-separated item of every line.
+void fillFromLines(std::vector<std::string>& names) {
+  size_t next = 1;
+  for (const std::string_view line : kSectionLines) {
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = line.find(',', start);
+      const std::string_view item = line.substr(start, comma - start);
+      if (next < names.size()) names[next] = withoutEdgeBlanks(item);
+      ++next;
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+  }
+}
+
+}  // namespace
+
+void buildSectionTable(Logger& lg) {
+  // Element 0 sorts first as the empty string, so 1..77 come out in order.
+  lg.sections.names = StringArray{std::vector<std::string>(kSectionCount + 1), 0, 1};
+  fillFromLines(lg.sections.names.items);
+  sortSectionList(lg, lg.sections.names, 0, kSectionCount);
+}
+
+bool isValidSection(const Logger& lg, const std::string& section) {
+  std::string typed = withoutEdgeBlanks(section);
+  for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const StringArray& table = lg.sections.names;
+  for (int i = 1; i <= kSectionCount; ++i) {
+    const size_t at = static_cast<size_t>(i - table.lowerBound);
+    if (at < table.items.size() && table.items[at] == typed) return true;
+  }
+  return false;
+}
+
+void sortSectionList(Logger& lg, StringArray& list, int16_t first, int16_t last) {
+  ToolkitParams& p = lg.params;
+  p.Param1 = first;
+  p.LastIndex = last;
+  p.Param2 = 0;  // the key is the whole string
+  p.Length = 0;
+  p.Param3 = 2;
+  p.Param4 = 0;  // ascending
+  p.CaseSensitive = 0;
+  const int result = SortArray(*lg.tk, list, p);
+  if (result >= 0) return;
+  speakerBell(*lg.tk->machine);
+  printPlainLine(lg, 1, numberForm(result));
+  platformExit(*lg.tk->machine, kSortStopExit);
+}
+
+}  // namespace sslog
