@@ -90,9 +90,9 @@ TEST(EntryForm, ShowRecordPrintsEveryFieldAtItsColumn) {
   showRecord(rig.lg);
   EXPECT_EQ(screenText(rig.m, 19, 1, 80),
             " 160  11-07-26 2100   2359  1234 567     Q   VE3XYZ/W1    72     LAX      77    ");
-  EXPECT_EQ(screenAttrHex(rig.m, 19, 2, 1), "1b");
-  EXPECT_EQ(screenAttrHex(rig.m, 19, 76, 1), "1b");
-  EXPECT_EQ(screenAttrHex(rig.m, 19, 1, 1), "00");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 2, 1), "1B");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 76, 1), "1B");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 1, 1), "07");
 }
 
 }  // namespace

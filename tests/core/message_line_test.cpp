@@ -69,7 +69,7 @@ TEST(MessageLine, EveryMessageHasItsTextWidthColourAndTone) {
                                  std::string(s.trailing, ' ') +
                                  std::string(68 - s.length, '#');
     EXPECT_EQ(screenText(rig.m, 22, 1, 80), "######" + expected + "######") << s.code;
-    EXPECT_EQ(screenAttrHex(rig.m, 22, 7, s.length), hexRun("0e", s.length)) << s.code;
+    EXPECT_EQ(screenAttrHex(rig.m, 22, 7, s.length), hexRun("0E", s.length)) << s.code;
     if (s.toneHz != 0) {
       ASSERT_EQ(rig.b.tones.size(), 1u) << s.code;
       EXPECT_EQ(rig.b.tones[0].first, s.toneHz) << s.code;
@@ -102,7 +102,7 @@ TEST(MessageLine, TheShorterFirstMessageLeavesColumn74AsTheLastOneWrote) {
     showMessage(rig.lg, 1);
   });
   EXPECT_EQ(screenText(rig.m, 22, 74, 1), " ");
-  EXPECT_EQ(screenAttrHex(rig.m, 22, 74, 1), "0e");
+  EXPECT_EQ(screenAttrHex(rig.m, 22, 74, 1), "0E");
 }
 
 TEST(MessageLine, TheDupeWarningEmptiesTheCallAndHoldsASecondThatAKeyEnds) {
@@ -132,7 +132,7 @@ TEST(MessageLine, ClearingWrites67BlanksInTheBoxColourAndKeepsColumn74) {
   clearMessageLine(rig.lg);
   EXPECT_EQ(screenText(rig.m, 22, 1, 80),
             "######" + std::string(67, ' ') + std::string(7, '#'));
-  EXPECT_EQ(screenAttrHex(rig.m, 22, 7, 67), hexRun("0c", 67));
+  EXPECT_EQ(screenAttrHex(rig.m, 22, 7, 67), hexRun("0C", 67));
   EXPECT_EQ(screenAttrHex(rig.m, 22, 74, 1), "17");
   EXPECT_EQ(rig.lg.params.Row, 9);
   EXPECT_EQ(rig.lg.params.TextAttr, 0x21);
@@ -148,9 +148,9 @@ TEST(MessageLine, TheKeyBarPutsEachLabelBesideItsKeyName) {
             "    Validate        Mults-had      Mults-need      Previous         List        ");
   EXPECT_EQ(screenText(rig.m, 25, 1, 80),
             "    Change Band     Sections                        HELP !          WRITE LOG   ");
-  EXPECT_EQ(screenAttrHex(rig.m, 24, 5, 8), hexRun("4f", 8));
-  EXPECT_EQ(screenAttrHex(rig.m, 25, 53, 7), hexRun("4f", 7));
-  EXPECT_EQ(screenAttrHex(rig.m, 25, 60, 1), "00");
+  EXPECT_EQ(screenAttrHex(rig.m, 24, 5, 8), hexRun("4F", 8));
+  EXPECT_EQ(screenAttrHex(rig.m, 25, 53, 7), hexRun("4F", 7));
+  EXPECT_EQ(screenAttrHex(rig.m, 25, 60, 1), "07");
   EXPECT_EQ(rig.lg.params.Row, 19);
   EXPECT_EQ(rig.lg.params.TextAttr, 0x1b);
 }

@@ -96,6 +96,7 @@ TEST(EntryScenarios, ADupeOnAnotherBandIsRefusedAndItsCallEmptied) {
   int column = 0;
   rig.b.advance(900);  // the warning tone
   rig.b.call([&](Machine& m) { warned = messageRow(m); });
+  rig.b.advance(1000);  // the hold after it
   rig.b.call([&](Machine& m) {
     again = messageRow(m);
     callCells = screenText(m, 19, 46, 10);
@@ -222,6 +223,7 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   rig.fields({"w1aw", "12", ""});
   rig.enter();
   look();  // check
+  rig.b.text("72");  // a check it can leave
   rig.shiftEnter();
   look();  // precedence
   rig.shiftEnter();

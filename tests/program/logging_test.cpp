@@ -36,7 +36,8 @@ std::string logged(const char* band, const std::string& call, const char* his, c
 // As the orderly end writes them, each a new multiplier.
 const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100", " 1");
 const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2");
-const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", "7", "ON", 3, "2101", " 3");
+// The check is kept as typed, its leading blank too; the section loses its blanks.
+const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", " 7", "ON", 3, "2101", " 3");
 
 // Three contacts, the third on another band and a minute later, then the orderly end.
 void logThree(test::LoggerRig& rig) {
@@ -88,7 +89,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ       7      ON        3 ");
+  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ        7     ON        3 ");
   EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA       2 ");
   // A new contact gets the next number; the band is not kept from the last run.
   EXPECT_EQ(fresh, "                          4                                                 ");
