@@ -30,7 +30,6 @@ void showStarFieldScreen(Logger&) {}
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
 int isComplete(Logger&) { return 1; }
-void showSectionScreen(Logger&) {}
 void showHelp(Logger&) {}
 void writeLogSheet(Logger&, int32_t) {}
 

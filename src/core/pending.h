@@ -39,8 +39,7 @@ void drawRecentPanel(Logger& lg);
 // The entry form's completeness test: every entry counts as complete for now.
 int isComplete(Logger& lg);
 
-// The section screens, help and the log sheet.
-void showSectionScreen(Logger& lg);
+// Help and the log sheet.
 void showHelp(Logger& lg);
 void writeLogSheet(Logger& lg, int32_t airMinutes);
 
