@@ -26,7 +26,6 @@ void drawAirTimeLine(Logger&) {}
 int32_t airMinutes(Logger&) { return 0; }
 void drawStatusLine(Logger&) {}
 void drawRecentPanel(Logger&) {}
-void showSectionScreen(Logger&) {}
 void showHelp(Logger&) {}
 void writeLogSheet(Logger&, int32_t) {}
 

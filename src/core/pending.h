@@ -29,8 +29,7 @@ int32_t airMinutes(Logger& lg);
 void drawStatusLine(Logger& lg);
 void drawRecentPanel(Logger& lg);
 
-// The section screens, help and the log sheet.
-void showSectionScreen(Logger& lg);
+// Help and the log sheet.
 void showHelp(Logger& lg);
 void writeLogSheet(Logger& lg, int32_t airMinutes);
 

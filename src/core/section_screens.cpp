@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/key_actions.h"
 #include "core/message_line.h"
+#include "core/pending.h"
 #include "core/section_table.h"
+#include "screens/screens.h"
 #include "toolkit/save_restore.h"
 #include "toolkit/text_output.h"
 
@@ -15,6 +18,7 @@ namespace {
 constexpr int16_t kPanelTop = 8;
 constexpr int16_t kSavedBottom = 14;
 constexpr int16_t kClearedBottom = 15;
+constexpr int16_t kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr int16_t kPanelAttr = 29;  // light magenta on blue
 constexpr int16_t kListAttr = 27;   // light cyan on blue
@@ -144,6 +148,21 @@ void showMultsNeeded(Logger& lg) {
   waitForAnyKey(lg);
   restoreRows(lg, handle);
   lg.params.Column = column;
+  lg.params.AsciiCode = 0;
+}
+
+// The picture covers the status line, so its clock stops until the screen is back.
+void showSectionScreen(Logger& lg) {
+  const int16_t column = lg.params.Column;
+  const int16_t row = lg.params.Row;
+  ClockOff(lg);
+  const int16_t handle = saveRows(lg, 1, kScreenRows);
+  SectionListScreen(*lg.tk, 0, 0);
+  waitForAnyKey(lg);
+  restoreRows(lg, handle);
+  startStatusClock(lg);
+  lg.params.Column = column;
+  lg.params.Row = row;
   lg.params.AsciiCode = 0;
 }
 

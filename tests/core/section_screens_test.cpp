@@ -9,6 +9,7 @@
 
 #include "core/section_table.h"
 #include "logger_fixture.h"
+#include "screens/screens.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -196,6 +197,11 @@ const Screen kPanelScreens[] = {
     {"F2", showMultsWorked},
     {"F3", showMultsNeeded},
 };
+const Screen kAllScreens[] = {
+    {"F2", showMultsWorked},
+    {"F3", showMultsNeeded},
+    {"F7", showSectionScreen},
+};
 
 TEST(SectionScreens, EachPanelPutsTheRecentContactsBackAndKeepsColumn) {
   for (const Screen& s : kPanelScreens) {
@@ -226,7 +232,7 @@ TEST(SectionScreens, EachScreenTakesExactlyTheOneKeyThatClosesIt) {
       {"F1", keyWord(59, 0)},
       {"x", keyWord(0x2D, 'x')},
   };
-  for (const Screen& s : kPanelScreens) {
+  for (const Screen& s : kAllScreens) {
     for (const Key& k : keys) {
       SectionScreenRig rig;
       rig.lg.params.AsciiCode = 13;
@@ -238,6 +244,40 @@ TEST(SectionScreens, EachScreenTakesExactlyTheOneKeyThatClosesIt) {
       EXPECT_EQ(rig.lg.params.AsciiCode, 0) << s.name << " " << k.name;
     }
   }
+}
+
+TEST(SectionScreens, F7ShowsTheSectionListAndPutsTheWholeScreenBack) {
+  // The picture's first row as it shows on a screen of its own.
+  test::LoggerRig plain;
+  SectionListScreen(plain.tk, 0, 0);
+  const std::string pictureText = screenText(plain.m, 1, 1, 80);
+  const std::string pictureAttrs = screenAttrHex(plain.m, 1, 1, 80);
+
+  SectionScreenRig rig;
+  const std::vector<uint8_t> before = rig.cells(1, 25);
+  ASSERT_NE(screenText(rig.m, 1, 1, 80), pictureText);
+  ToolkitParams& p = rig.lg.params;
+  p.Row = 17;
+  p.Column = 42;
+  p.AsciiCode = 27;
+  p.ClockAttr = 0;
+  std::string shownText, shownAttrs;
+  rig.b.call([&](Machine& m) {
+    shownText = screenText(m, 1, 1, 80);
+    shownAttrs = screenAttrHex(m, 1, 1, 80);
+  });
+  rig.esc();
+  const ProgramExit exit = rig.run([&] { showSectionScreen(rig.lg); });
+  EXPECT_FALSE(exit.scriptEnded);
+  EXPECT_EQ(shownText, pictureText);
+  EXPECT_EQ(shownAttrs, pictureAttrs);
+  EXPECT_EQ(rig.cells(1, 25), before) << rig.screen();
+  EXPECT_EQ(p.Row, 17);
+  EXPECT_EQ(p.Column, 42);
+  EXPECT_EQ(p.AsciiCode, 0);
+  // The status clock is started again where and how the start-up put it.
+  EXPECT_EQ(p.ClockAttr, colorAttr(14, 4));
+  EXPECT_EQ(p.Param1, 3);
 }
 
 }  // namespace
