@@ -212,7 +212,7 @@ TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   EXPECT_EQ(readLog(), "");
-  EXPECT_EQ(row, "1                                       ");
+  EXPECT_EQ(row, "1    ║     ║     ║          ║      ║    ");
 }
 
 TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {

@@ -89,10 +89,10 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-  EXPECT_EQ(last, "40   11-07-26 2101         3    1234    Q   VE3XYZ        7     ON        3 ");
-  EXPECT_EQ(second, "20   11-07-26 2100         2    5       B   K1ABC        99     EMA       2 ");
+  EXPECT_EQ(last, "40  ║11-07-26║2101       ║ 3   ║1234 ║  Q  ║VE3XYZ    ║   7  ║  ON    ║   3 ");
+  EXPECT_EQ(second, "20  ║11-07-26║2100       ║ 2   ║5    ║  B  ║K1ABC     ║  99  ║  EMA   ║   2 ");
   // A new contact gets the next number; the band is not kept from the last run.
-  EXPECT_EQ(fresh, "                          4                                                 ");
+  EXPECT_EQ(fresh, "    ║        ║           ║4    ║     ║     ║          ║      ║        ║     ");
   EXPECT_EQ(readLog(), data);
 }
 
@@ -150,7 +150,7 @@ TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(row, "2m                        1   ");
+  EXPECT_EQ(row, "2m  ║        ║           ║1   ");
   EXPECT_EQ(rig.lg.contest.currentBand, "2m");
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   EXPECT_EQ(readLog(), "");
