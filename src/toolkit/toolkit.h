@@ -1,11 +1,12 @@
 #pragma once
 // The toolkit's own state: the machine it draws on, the error word every service sets,
-// the sound switch and the table of saved screen rectangles.
+// the sound switch, the table of saved screen rectangles and the picture display's state.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/machine.h"
+#include "toolkit/screen_image_state.h"
 #include "toolkit/store_table.h"
 #include "toolkit/toolkit_params.h"
 
@@ -27,7 +28,8 @@ struct Toolkit {
   int16_t ToolkitError = 0;  // 0 = the last service succeeded
   bool soundOn = false;      // the toolkit's sound switch stays off for the whole run
   SavedBlockTable saved;
-  StoreTable stores;  // the arrays in paged memory (the contact store)
+  StoreTable stores;            // the arrays in paged memory (the contact store)
+  ScreenImageState imageState;  // the pictures' work area and settings
 };
 
 // A toolkit bound to the machine; its clean-up (freeing every saved block and array) is
