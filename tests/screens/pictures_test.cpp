@@ -135,6 +135,12 @@ const std::vector<std::string>& sortedSections() {
   return kSorted;
 }
 
+std::string spaced(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
 struct Entry {
   std::string name, abbreviation;
 };
@@ -196,9 +202,10 @@ TEST(SectionListScreen, AbbreviationsAreTheSectionTableInOrder) {
   }
   const std::vector<std::string>& sorted = sortedSections();
   ASSERT_EQ(sorted.size(), 77u);
-  EXPECT_EQ(firsts, std::vector<std::string>(sorted.begin(), sorted.end() - 2));
+  // Compared as one line each, so a failure shows the whole list.
+  EXPECT_EQ(spaced(firsts), spaced({sorted.begin(), sorted.end() - 2}));
   std::sort(seconds.begin(), seconds.end());
-  EXPECT_EQ(seconds, std::vector<std::string>(sorted.end() - 2, sorted.end()));
+  EXPECT_EQ(spaced(seconds), spaced({sorted.end() - 2, sorted.end()}));
 }
 
 TEST(SectionListScreen, NamesCarryTheirOwnAbbreviation) {

@@ -297,6 +297,18 @@ bool cellsMatch(const ScreenCells& e, const ScreenCells& a, size_t i, CellCompar
   return isBlankGlyph(e[i]) || (e[i + 1] & 0x8F) == (a[i + 1] & 0x8F);
 }
 
+// The actual screen for printing: where a terminal shows a blank, its unseen foreground
+// and blink are taken from the fixture, so the region lines differ only where the eye does.
+ScreenCells asSeen(const ScreenCells& expected, const ScreenCells& actual, CellCompare how) {
+  ScreenCells seen = actual;
+  if (how == CellCompare::Exact) return seen;
+  for (size_t i = 0; i < seen.size(); i += 2) {
+    if (!isBlankGlyph(seen[i])) continue;
+    seen[i + 1] = static_cast<uint8_t>((seen[i + 1] & 0x70) | (expected[i + 1] & 0x8F));
+  }
+  return seen;
+}
+
 std::string cellText(const ScreenCells& cells, size_t i) {
   return "'" + utf8(cp437ToUnicode(cells[i])) + "' " + hex2(cells[i]) + "h attr " +
          hex2(cells[i + 1]);
@@ -333,11 +345,11 @@ std::string formatScreenFixture(const ScreenCells& cells) {
   }
   if (differing == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << differing << " cells differ from the fixture"
+         << differing << (differing == 1 ? " cell differs" : " cells differ") << " from the fixture"
          << (differing > kListed ? ", the first " + std::to_string(kListed) : std::string())
          << ":\n"
          << listed << "The screen as shown:\n"
-         << formatScreenFixture(actual);
+         << formatScreenFixture(asSeen(expected, actual, how));
 }
 
 }  // namespace sslog::test

@@ -188,6 +188,11 @@ TEST(ScreenFixture, AsShownComparesWhatATerminalShows) {
     EXPECT_EQ(static_cast<bool>(screenMatches(want, shown, CellCompare::AsShown)), c.same);
     EXPECT_FALSE(screenMatches(want, shown, CellCompare::Exact));
   }
+  // The report prints a blank with the fixture's foreground: only what shows stands out.
+  ScreenCells shown = base.cells;
+  shown[at(9, 9) + 1] = 0x4F;
+  const std::string message = screenMatches(base.cells, shown, CellCompare::AsShown).message();
+  EXPECT_NE(message.find("\n9: 1-8:07 9:47 10-80:07\n"), std::string::npos) << message;
 }
 
 }  // namespace
