@@ -13,7 +13,7 @@
 #include "platform/terminal/renderer.h"
 
 #ifdef SSLOG_HAVE_VTERM
-#include <vterm.h>
+#include "terminal/vterm_screen.h"
 #endif
 
 namespace sslog {
@@ -96,71 +96,9 @@ Frame mutated(const Frame& base, std::mt19937& rng, int share) {
 }
 
 // The expectations use their own colour tables, written from the PC and ANSI definitions.
-constexpr std::array<int, 8> kAnsiIndex = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array<uint32_t, 16> kVgaRgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-uint32_t rgbValue(const VTermColor& c) {
-  return static_cast<uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
-}
-
-class VtermScreen {
- public:
-  // The backend turns autowrap off before the first frame; with it left on, a renderer that
-  // trusted the cursor after the last column would write on the next row.
-  VtermScreen(int rows, int cols, bool autowrap = false) : vt_(vterm_new(rows, cols)) {
-    vterm_set_utf8(vt_, 1);
-    screen_ = vterm_obtain_screen(vt_);
-    callbacks_.settermprop = &VtermScreen::onTermProp;
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-    if (!autowrap) feed("\x1b[?7l");
-  }
-  ~VtermScreen() { vterm_free(vt_); }
-  VtermScreen(const VtermScreen&) = delete;
-  VtermScreen& operator=(const VtermScreen&) = delete;
-
-  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-  void resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
-
-  VTermScreenCell cell(int row, int col) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-    return c;
-  }
-  VTermPos cursor() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos;
-  }
-  bool cursorVisible() const { return cursorVisible_; }
-  int cursorShape() const { return cursorShape_; }
-
-  uint32_t rgbOf(VTermColor colour) const {
-    vterm_screen_convert_color_to_rgb(screen_, &colour);
-    return rgbValue(colour);
-  }
-  uint32_t paletteRgb(int index) const {
-    VTermColor colour{};
-    vterm_state_get_palette_color(vterm_obtain_state(vt_), index, &colour);
-    return rgbOf(colour);
-  }
-
- private:
-  static int onTermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* self = static_cast<VtermScreen*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
-    if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = value->number;
-    return 1;
-  }
-
-  VTerm* vt_;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
-  bool cursorVisible_ = true;
-  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
-};
 
 // 16 colours: the palette index libvterm holds, and the RGB it would paint with.
 std::string colourMismatch(const VtermScreen& s, const VTermColor& got, int pcColour,
@@ -188,8 +126,6 @@ std::string rgbMismatch(const VTermColor& got, int pcColour, bool background) {
   }
   return {};
 }
-
-uint32_t shownGlyph(const VTermScreenCell& c) { return c.chars[0] == 0 ? U' ' : c.chars[0]; }
 
 std::string colourCellMismatch(const VtermScreen& s, const VTermScreenCell& c, uint8_t ch,
                                uint8_t attr, bool truecolor) {
