@@ -55,9 +55,9 @@ std::string upperSection(const ContactRecord& r) {
 
 // Multiplier k as the record keeps it: the last two characters of two blanks and the
 // number with its leading blank (" 7", "42").
-void setMultNumber(ContactRecord& r, int32_t k) {
+void setMultNumber(char (&field)[2], int32_t k) {
   const std::string text = "  " + signedDecimal(k, true);
-  std::memcpy(r.multNumber, text.data() + text.size() - 2, 2);
+  std::memcpy(field, text.data() + text.size() - 2, sizeof field);
 }
 
 std::string& workedEntry(ContestData& c, int i) {
@@ -137,15 +137,15 @@ int32_t numberAll(Logger& lg) {
   bool reportGet = true;
   for (int32_t n = 1; n <= c.qsoCount; ++n) {
     if (!fetch(lg, work, n, reportGet)) continue;
-    ContactRecord numbered = work;
-    setField(numbered.multNumber, "");
+    char number[2] = {' ', ' '};
     if (seen.add(work)) {
-      setMultNumber(numbered, ++count);
+      setMultNumber(number, ++count);
       if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(work);
     }
     // The store ends up the same without a put of a number that did not change.
-    if (std::memcmp(numbered.multNumber, work.multNumber, sizeof work.multNumber) != 0) {
-      putRecord(lg, numbered, n);
+    if (std::memcmp(number, work.multNumber, sizeof number) != 0) {
+      std::memcpy(work.multNumber, number, sizeof number);
+      putRecord(lg, work, n);
     }
   }
   return count;
@@ -171,7 +171,7 @@ void checkNewMultiplier(Logger& lg) {
   if (getRecord(lg, work, c.qsoCount) != 0) return;
   if (searchStore(lg, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
     ++c.multCount;
-    setMultNumber(work, c.multCount);
+    setMultNumber(work.multNumber, c.multCount);
     if (empty <= kSectionCount) workedEntry(c, empty) = upperSection(work);
   }
   putRecord(lg, work, c.qsoCount);
