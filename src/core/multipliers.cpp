@@ -9,17 +9,15 @@
 #include "core/message_line.h"
 #include "core/number_form.h"
 #include "core/pending.h"
-#include "core/plain_screen.h"
+#include "core/section_table.h"
 #include "core/store_access.h"
 #include "toolkit/record_store.h"
-#include "toolkit/sort_array.h"
 
 namespace sslog {
 namespace {
 
 constexpr int kWritingMessage = 9;
 constexpr int kOneMomentMessage = 11;
-constexpr int kSortFailedExit = 1;
 
 // Where the searched fields lie, as findRecord counts: 1-based byte positions.
 constexpr int16_t kCallPosition = offsetof(ContactRecord, call) + 1;
@@ -69,30 +67,6 @@ int firstEmptyWorkedEntry(ContestData& c) {
   int i = 1;
   while (i <= kSectionCount && !workedEntry(c, i).empty()) ++i;
   return i;
-}
-
-// A negative code cannot come from valid arguments; should it come, nothing sensible is
-// left to do with the list.
-[[noreturn]] void stopOnSortFailure(Logger& lg, int code) {
-  speakerBell(*lg.tk->machine);
-  showErrorScreen(lg, numberForm(code));
-  platformExit(*lg.tk->machine, kSortFailedExit);
-}
-
-// Entries 1..multCount ascending, whole strings, letters without case. Fewer than two
-// need no sorting, and the sort refuses an empty range.
-void sortWorkedSections(Logger& lg) {
-  if (lg.contest.multCount < 2) return;
-  ToolkitParams p = lg.params;
-  p.Param1 = 1;
-  p.LastIndex = lg.contest.multCount;
-  p.Param2 = 0;
-  p.Length = 0;
-  p.Param3 = kTextComparison;
-  p.Param4 = 0;
-  p.CaseSensitive = 0;
-  const int sorted = SortArray(*lg.tk, lg.contest.workedSections, p);
-  if (sorted < 0) stopOnSortFailure(lg, sorted);
 }
 
 // The sections met so far in a pass, by their three bytes with a..z folded: one bit for
@@ -194,6 +168,13 @@ FileResult saveContest(Logger& lg) {
   // again later; the run's air time must be counted only once, by the end that succeeds.
   if (written.ok()) saveAirTime(lg);
   return written;
+}
+
+void sortWorkedSections(Logger& lg) {
+  // With none worked the range 1..0 is empty, which the sort refuses as an error; one
+  // entry has nothing to order.
+  if (lg.contest.multCount < 2) return;
+  sortSectionList(lg, lg.contest.workedSections, 1, lg.contest.multCount);
 }
 
 int32_t contestScore(const ContestData& c) {

@@ -23,6 +23,9 @@ void renumberMultipliers(Logger& lg, int messageFlag);
 // time. Returns the result of the write.
 FileResult saveContest(Logger& lg);
 
+// workedSections 1..multCount in ascending order, as every reader shows them.
+void sortWorkedSections(Logger& lg);
+
 // 2 x qsoCount x multCount, in 32 bits.
 int32_t contestScore(const ContestData& c);
 

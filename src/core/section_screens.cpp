@@ -4,6 +4,7 @@
 
 #include "core/key_actions.h"
 #include "core/message_line.h"
+#include "core/multipliers.h"
 #include "core/pending.h"
 #include "core/section_table.h"
 #include "screens/screens.h"
@@ -58,14 +59,6 @@ void clearPanel(Logger& lg) {
     p.Row = row;
     PrintAt(*lg.tk, std::string(kScreenColumns, ' '), p);
   }
-}
-
-// With no worked section the range 1..0 is empty, which the sort refuses as an error;
-// with one there is nothing to order.
-void sortWorkedSections(Logger& lg) {
-  ContestData& c = lg.contest;
-  if (c.multCount < 2) return;
-  sortSectionList(lg, c.workedSections, 1, c.multCount);
 }
 
 // Each non-empty entry, blank-padded to four columns, runs on from row 8, column 1 as

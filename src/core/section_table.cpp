@@ -7,6 +7,7 @@
 #include "core/contest_data.h"
 #include "core/number_form.h"
 #include "core/plain_screen.h"
+#include "toolkit/text_services.h"
 
 namespace sslog {
 namespace {
@@ -22,13 +23,6 @@ constexpr std::array<std::string_view, 4> kSectionLines = {
 
 constexpr int kSortStopExit = 1;
 
-std::string withoutEdgeBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // Entries from index 1 on, one per comma-separated item of every line.
 void fillFromLines(std::vector<std::string>& names) {
   size_t next = 1;
@@ -37,7 +31,7 @@ void fillFromLines(std::vector<std::string>& names) {
     for (;;) {
       const size_t comma = line.find(',', start);
       const std::string_view item = line.substr(start, comma - start);
-      if (next < names.size()) names[next] = withoutEdgeBlanks(item);
+      if (next < names.size()) names[next] = TrimBlanks(std::string(item));
       ++next;
       if (comma == std::string_view::npos) break;
       start = comma + 1;
@@ -55,7 +49,7 @@ void buildSectionTable(Logger& lg) {
 }
 
 bool isValidSection(const Logger& lg, const std::string& section) {
-  std::string typed = withoutEdgeBlanks(section);
+  std::string typed = TrimBlanks(section);
   for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const StringArray& table = lg.sections.names;
   for (int i = 1; i <= kSectionCount; ++i) {
