@@ -122,7 +122,10 @@ EncodeResult encodeStream(const std::vector<uint8_t>& cells, StreamFormat format
       data.message = "no stream type " + std::to_string(format.type);
       break;
   }
-  if (!data.ok()) return data;
+  if (!data.ok()) {
+    data.bytes.clear();  // a stream cut short must not pass for one
+    return data;
+  }
   if (data.bytes.size() > kMaxStreamBytes) {
     return {{},
             "the stream needs " + std::to_string(data.bytes.size()) + " bytes, more than 65535"};

@@ -291,8 +291,9 @@ std::optional<Failure> parseLines(const std::vector<Line>& lines, PictureSource&
   p.characters.assign(static_cast<size_t>(p.width * p.height), ' ');
   p.attributes.assign(p.characters.size(), 0);
   for (int row = 1; row <= p.height; ++row) {
-    if (++i == lines.size())
+    if (++i == lines.size()) {
       return Failure{lastLine, "the text ends before row " + std::to_string(row)};
+    }
     if (auto f = parseTextRow(lines[i], row, p)) return f;
   }
   for (++i; i < lines.size() && ignorable(lines[i].text); ++i) {

@@ -28,11 +28,14 @@ struct CellLane {
     ++next;
     return true;
   }
+  // The count is cut to the room left once, and the cells written through a local
+  // pointer: a byte store could otherwise alias `next` and be reloaded every cell.
   bool run(uint8_t value, uint8_t count) {
-    for (int i = 0; i < count; ++i) {
-      if (!put(value)) return false;
-    }
-    return true;
+    const size_t n = std::min<size_t>(count, kMaxImageCells - next);
+    uint8_t* cell = buffer + kFirstCellByte + 2 * next + lane;
+    for (size_t i = 0; i < n; ++i) cell[2 * i] = value;
+    next += n;
+    return n == count;
   }
 };
 
@@ -124,7 +127,6 @@ void rememberVideo(ScreenImageState& st, const Video& video) {
   st.videoKnown = true;
   st.columns = static_cast<int16_t>(video.cols);
   st.rows = static_cast<int16_t>(video.rows);
-  st.segment = video.segment;
 }
 
 // Copies `count` decoded cells from cell `from` to byte `dest` of video memory; whatever

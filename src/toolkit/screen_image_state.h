@@ -32,11 +32,11 @@ struct ImageRect {
 struct ScreenImageState {
   // Cells as video memory holds them: character at the even bytes, attribute at the odd.
   std::array<uint8_t, kCellBufferBytes> cellBuffer{};
-  // The video setup, found on the first picture and kept for the run.
+  // The video setup, found on the first picture and kept for the run. Which segment the
+  // card's memory lies at does not matter here: the machine has one video memory.
   bool videoKnown = false;
   int16_t columns = 0;
   int16_t rows = 0;
-  uint16_t segment = 0;
   ImageRect lastRect;                                      // where the last picture went
   std::array<uint8_t, kColourTableEntries> colourTable{};  // of the last picture that had one
 
