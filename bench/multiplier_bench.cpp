@@ -29,6 +29,7 @@
 #include "core/store_sizing.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "bench_rig.h"
 #include "sample_log.h"
 #include "toolkit/record_store.h"
 #include "toolkit/toolkit.h"
@@ -36,54 +37,12 @@
 namespace sslog::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kRenumberGoalSeconds = 0.100;
 constexpr double kDupeGoalSeconds = 0.010;
 constexpr double kLogOneGoalSeconds = 0.015;
 
-// Seconds spent in the measured part of a benchmark over all its iterations, and the
-// slowest one: a synced write now and then waits for the disk's other writers.
-struct Timing {
-  double seconds = 0;
-  double slowest = 0;
-  int64_t iterations = 0;
-  bool failed = false;
-  void add(Clock::duration d) {
-    const double s = std::chrono::duration<double>(d).count();
-    seconds += s;
-    slowest = std::max(slowest, s);
-    ++iterations;
-  }
-  bool measured() const { return iterations > 0 && !failed; }
-  double mean() const { return seconds / static_cast<double>(iterations); }
-};
-
 struct Figures {
   Timing renumber, renumberStale, dupe, logOne;
-};
-
-// A headless machine with its toolkit and logger, fixed in memory because each points at
-// the one before, and the full log loaded into its store.
-struct Rig {
-  HeadlessBackend backend;
-  Machine m;
-  Toolkit tk;
-  Logger lg;
-  Rig() {
-    headlessMachine(m, backend);
-    ToolkitAttach(tk, m);
-    lg.tk = &tk;
-  }
-  // Runs part of the program; false when it ended the program instead of returning.
-  bool run(const std::function<void()>& body) {
-    bool returned = false;
-    runHeadless(m, [&](Machine&) {
-      body();
-      returned = true;
-    });
-    return returned;
-  }
 };
 
 // The rig with ss.dat loaded and renumbered, or an empty text and what went wrong.

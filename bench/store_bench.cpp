@@ -27,6 +27,7 @@
 #include "core/contest_file.h"
 #include "core/store_sizing.h"
 #include "platform/headless/headless.h"
+#include "bench_rig.h"
 #include "sample_log.h"
 #include "toolkit/record_store.h"
 #include "toolkit/store_table.h"
@@ -35,42 +36,12 @@
 namespace sslog::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kLoadToReadGoal = 3.0;
 constexpr double kFindGoalSeconds = 0.010;
 constexpr int64_t kFileBytes = int64_t{kFullLogContacts} * kRecordSize;
 
-// Seconds spent in the measured part of a benchmark over all its iterations, from every
-// time the library ran it.
-struct Timing {
-  double seconds = 0;
-  int64_t iterations = 0;
-  bool failed = false;
-  void add(Clock::duration d, int64_t n = 1) {
-    seconds += std::chrono::duration<double>(d).count();
-    iterations += n;
-  }
-  bool measured() const { return iterations > 0 && !failed; }
-  double mean() const { return seconds / static_cast<double>(iterations); }
-};
-
 struct Figures {
   Timing read, load, fill, find;
-};
-
-// A fresh headless machine with its toolkit and logger, fixed in memory because each
-// points at the one before.
-struct Rig {
-  HeadlessBackend backend;
-  Machine m;
-  Toolkit tk;
-  Logger lg;
-  Rig() {
-    headlessMachine(m, backend);
-    ToolkitAttach(tk, m);
-    lg.tk = &tk;
-  }
 };
 
 // Bytes read from the file, or -1.
