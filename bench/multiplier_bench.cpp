@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_rig.h"
 #include "core/contest_data.h"
 #include "core/contest_file.h"
 #include "core/multipliers.h"
@@ -29,7 +30,6 @@
 #include "core/store_sizing.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
-#include "bench_rig.h"
 #include "sample_log.h"
 #include "toolkit/record_store.h"
 #include "toolkit/toolkit.h"

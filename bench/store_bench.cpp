@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_rig.h"
 #include "core/contest_data.h"
 #include "core/contest_file.h"
 #include "core/store_sizing.h"
 #include "platform/headless/headless.h"
-#include "bench_rig.h"
 #include "sample_log.h"
 #include "toolkit/record_store.h"
 #include "toolkit/store_table.h"

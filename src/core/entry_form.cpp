@@ -129,7 +129,7 @@ int editHisNumber(Logger& lg) {
 
 int editPrec(Logger& lg) {
   const std::string stored = trimmed(lg.record.prec);
-  // A blank precedence is offered as A, the most common one.
+  // A blank precedence is offered as A.
   const std::string prec = stored.empty() ? std::string(1, 'A') : stored;
   setEditor(lg.params);
   printAt(lg, 42, prec);
@@ -183,14 +183,21 @@ int editBand(Logger& lg) {
 
 int editOneField(Logger& lg, int field, EntryMode mode) {
   switch (field) {
-    case kCallField: return editCall(lg, mode);
-    case kHisNumberField: return editHisNumber(lg);
-    case kPrecField: return editPrec(lg);
-    case kCheckField: return editCheck(lg, mode);
-    case kSectionField: return editSection(lg, mode);
+    case kCallField:
+      return editCall(lg, mode);
+    case kHisNumberField:
+      return editHisNumber(lg);
+    case kPrecField:
+      return editPrec(lg);
+    case kCheckField:
+      return editCheck(lg, mode);
+    case kSectionField:
+      return editSection(lg, mode);
     // A new contact's band comes from currentBand: the cursor goes round to the call.
-    case kBandField: return mode == EntryMode::New ? kCallField : editBand(lg);
-    default: return kLeaveForm;
+    case kBandField:
+      return mode == EntryMode::New ? kCallField : editBand(lg);
+    default:
+      return kLeaveForm;
   }
 }
 

@@ -11,8 +11,15 @@ namespace sslog {
 enum class EntryMode { New = 1, Edit = 2 };
 
 // Fields in the order of the Enter key; 0 leaves the form.
-enum EntryField { kLeaveForm = 0, kCallField = 1, kHisNumberField, kPrecField, kCheckField,
-                  kSectionField, kBandField };
+enum EntryField {
+  kLeaveForm = 0,
+  kCallField = 1,
+  kHisNumberField,
+  kPrecField,
+  kCheckField,
+  kSectionField,
+  kBandField
+};
 
 // Mode New: a fresh contact, to be number recordNumber + 1, on currentBand. Mode Edit:
 // contact recordNumber as stored. Returns when the operator ends the form; the record

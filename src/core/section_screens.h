@@ -5,8 +5,8 @@
 
 namespace sslog {
 
-void showMultsWorked(Logger& lg);   // F2: the sections worked, sorted, on rows 8..
-void showMultsNeeded(Logger& lg);   // F3: the sections still missing
+void showMultsWorked(Logger& lg);    // F2: the sections worked, sorted, on rows 8..
+void showMultsNeeded(Logger& lg);    // F3: the sections still missing
 void showSectionScreen(Logger& lg);  // F7: the full list with the sections' names
 
 }  // namespace sslog

@@ -39,9 +39,9 @@ TEST(EntryForm, ACheckCountsForItsLeadingNumber) {
     int value;
   };
   const Case cases[] = {
-      {"7", 7},   {"07", 7},  {"99", 99}, {"5A", 5},  {" 7", 7},  {"7 ", 7}, {"0", 0},
-      {"AB", 0},  {"  ", 0},  {"", 0},    {"-5", -5}, {"+5", 5},  {"1.", 1}, {".5", 0},
-      {".6", 1},  {"9.", 9},  {"A1", 0},  {"-", 0},   {".", 0},
+      {"7", 7},  {"07", 7}, {"99", 99}, {"5A", 5},  {" 7", 7}, {"7 ", 7}, {"0", 0},
+      {"AB", 0}, {"  ", 0}, {"", 0},    {"-5", -5}, {"+5", 5}, {"1.", 1}, {".5", 0},
+      {".6", 1}, {"9.", 9}, {"A1", 0},  {"-", 0},   {".", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(checkValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -51,8 +51,8 @@ TEST(EntryForm, AnEntryIsCompleteOnlyWithAllFiveTypedFields) {
     const char* blanked;  // the field left blank, or "" for none
     int result;
   };
-  const Case cases[] = {{"", 1},      {"call", -1},  {"hisNumber", -1}, {"prec", -1},
-                        {"check", -1}, {"section", -1}, {"band", 1},     {"date", 1}};
+  const Case cases[] = {{"", 1},       {"call", -1},    {"hisNumber", -1}, {"prec", -1},
+                        {"check", -1}, {"section", -1}, {"band", 1},       {"date", 1}};
   for (const Case& c : cases) {
     test::LoggerRig rig;
     ContactRecord& r = rig.lg.record;

@@ -66,8 +66,7 @@ TEST(MessageLine, EveryMessageHasItsTextWidthColourAndTone) {
     rig.b.call([&](Machine& m) { duringTone = screenText(m, 22, 7, 68); });
     rig.run([&] { showMessage(rig.lg, s.code); });
     const std::string expected = std::string(s.leading, ' ') + s.words +
-                                 std::string(s.trailing, ' ') +
-                                 std::string(68 - s.length, '#');
+                                 std::string(s.trailing, ' ') + std::string(68 - s.length, '#');
     EXPECT_EQ(screenText(rig.m, 22, 1, 80), "######" + expected + "######") << s.code;
     EXPECT_EQ(screenAttrHex(rig.m, 22, 7, s.length), hexRun("0E", s.length)) << s.code;
     if (s.toneHz != 0) {
@@ -130,8 +129,7 @@ TEST(MessageLine, ClearingWrites67BlanksInTheBoxColourAndKeepsColumn74) {
   rig.lg.params.Row = 9;
   rig.lg.params.TextAttr = 0x21;
   clearMessageLine(rig.lg);
-  EXPECT_EQ(screenText(rig.m, 22, 1, 80),
-            "######" + std::string(67, ' ') + std::string(7, '#'));
+  EXPECT_EQ(screenText(rig.m, 22, 1, 80), "######" + std::string(67, ' ') + std::string(7, '#'));
   EXPECT_EQ(screenAttrHex(rig.m, 22, 7, 67), hexRun("0C", 67));
   EXPECT_EQ(screenAttrHex(rig.m, 22, 74, 1), "17");
   EXPECT_EQ(rig.lg.params.Row, 9);

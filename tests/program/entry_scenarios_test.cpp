@@ -16,8 +16,7 @@
 namespace sslog {
 namespace {
 
-const std::string kLogging =
-    "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      ";
+const std::string kLogging = "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      ";
 const std::string kBandPrompt =
     "                Enter Current Band  (10,15,20,40,80,160)            ";
 const std::string kDupe = "   DUP !!!!!   DUP !!!!!!!    DUP !!!!!!!       F5 = View List      ";
@@ -158,7 +157,7 @@ TEST_P(CheckField, IsRefusedWithMessage7UnlessItsValueIsFrom1To99) {
 }
 
 const FieldCase kChecks[] = {
-    {"0", false, ""},   {"AB", false, ""},  {"  ", false, ""}, {"7", true, "7 "},
+    {"0", false, ""},   {"AB", false, ""},  {"  ", false, ""},  {"7", true, "7 "},
     {"07", true, "07"}, {"99", true, "99"}, {"5a", true, "5A"},
 };
 INSTANTIATE_TEST_SUITE_P(Checks, CheckField, ::testing::ValuesIn(kChecks));
@@ -222,7 +221,7 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   auto look = [&] { rig.b.call([&](Machine& m) { columns.push_back(cursorColumn(m)); }); };
   rig.fields({"w1aw", "12", ""});
   rig.enter();
-  look();  // check
+  look();            // check
   rig.b.text("72");  // a check it can leave
   rig.shiftEnter();
   look();  // precedence

@@ -29,8 +29,8 @@ std::string logged(const char* band, const std::string& call, const char* his, c
     return s;
   };
   return pad(band, 4) + pad(call, 10) + pad(his, 5) + pad(prec, 1) + pad(check, 2) +
-         pad(section, 3) + pad(" " + std::to_string(number), 5) + time + "    " + "11-07-26" +
-         " " + mult;
+         pad(section, 3) + pad(" " + std::to_string(number), 5) + time + "    " + "11-07-26" + " " +
+         mult;
 }
 
 // As the orderly end writes them, each a new multiplier.
