@@ -39,10 +39,14 @@ std::string fileField(const std::string& log, int n, size_t offset, size_t width
   return log.substr(static_cast<size_t>(n - 1) * sizeof(ContactRecord) + offset, width);
 }
 
-std::string storedMultNumber(test::LoggerRig& rig, int n) {
+std::string storedRecord(test::LoggerRig& rig, int n) {
   ContactRecord r = blankRecord();
   EXPECT_EQ(StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r), 0);
-  return fieldText(r.multNumber);
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string storedMultNumber(test::LoggerRig& rig, int n) {
+  return storedRecord(rig, n).substr(offsetof(ContactRecord, multNumber), 2);
 }
 
 TEST(EntryScenarios, TheFirstFormAsksForTheBandBeforeTheCall) {
@@ -233,6 +237,41 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   rig.esc();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46}));
+}
+
+TEST(EntryScenarios, ACorrectionChecksNoDupeReachesTheBandAndKeepsWhatIsNotTyped) {
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "", "72", "ct"});
+  rig.fkey(1);
+  rig.fields({"k1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  std::string before, untouched, bandColumn;
+  rig.b.call([&](Machine&) { before = storedRecord(rig, 2); });
+  // Enter through all six fields of the last contact, round to the call: nothing changes.
+  rig.fkey(4);
+  for (int i = 0; i < 6; ++i) rig.enter();
+  rig.fkey(1);
+  rig.b.call([&](Machine&) { untouched = storedRecord(rig, 2); });
+  // Its call made the first contact's, and its band emptied, then typed again.
+  rig.fkey(4);
+  rig.b.text("W1AW ");
+  for (int i = 0; i < 5; ++i) rig.enter();
+  rig.b.call([&](Machine& m) { bandColumn = std::to_string(cursorColumn(m)); });
+  for (int i = 0; i < 4; ++i) rig.del();
+  rig.enter();  // an empty band is not taken
+  rig.b.text("40");
+  rig.fkey(1);
+  rig.esc();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(untouched, before);
+  EXPECT_EQ(bandColumn, "2");
+  const std::string log = readLog();
+  EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, call), 10), "W1AW      ");
+  EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, band), 4), "40  ");
+  EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, hisNumber), 5), "5    ");
+  EXPECT_EQ(rig.lg.contest.qsoCount, 2);
+  EXPECT_TRUE(rig.b.tones.empty());
 }
 
 // Contacts in a row, each on the current band, ended with F1.
