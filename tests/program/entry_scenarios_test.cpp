@@ -204,6 +204,38 @@ const FieldCase kSections[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sections, SectionField, ::testing::ValuesIn(kSections));
 
+TEST(EntryScenarios, AFunctionKeyOnARefusedCheckOrSectionDoesNotEndTheForm) {
+  struct Case {
+    const char* check;
+    const char* section;
+    int column;  // where the cursor stays
+    const std::string& message;
+  };
+  const Case cases[] = {{"AB", nullptr, 59, kBadCheck}, {"72", "YK", 66, kBadSection}};
+  for (const Case& c : cases) {
+    test::LoggerRig rig;
+    rig.band("20");
+    rig.fields({"w1aw", "12", "", c.check});
+    if (c.section != nullptr) {
+      rig.enter();
+      rig.b.text(c.section);
+    }
+    rig.fkey(1);
+    std::string message;
+    int column = 0;
+    rig.b.advance(900);
+    rig.b.call([&](Machine& m) {
+      message = messageRow(m);
+      column = cursorColumn(m);
+    });
+    rig.esc();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    EXPECT_EQ(message, c.message.substr(0, 67)) << c.check;
+    EXPECT_EQ(column, c.column) << c.check;
+    EXPECT_EQ(rig.lg.contest.qsoCount, 0) << c.check;
+  }
+}
+
 TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
   test::LoggerRig rig;
   rig.band("20");
