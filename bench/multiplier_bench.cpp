@@ -212,14 +212,7 @@ int run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ScratchDir dir;
-  if (!dir.ok()) {
-    std::fprintf(stderr, "multiplier_bench: no scratch directory: %s\n", std::strerror(errno));
-    return 1;
-  }
-  if (const int error = writeSampleLog(kContestFile, kFullLogContacts); error != 0) {
-    std::fprintf(stderr, "multiplier_bench: writing ss.dat: %s\n", std::strerror(error));
-    return 1;
-  }
+  if (!sampleLogReady("multiplier_bench", dir)) return 1;
   // On disk before anything is timed, as a log is during a contest: otherwise the first
   // record written, synced, would carry the flush of all 49 MB.
   OpenFile file;

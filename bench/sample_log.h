@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -123,5 +125,19 @@ class ScratchDir {
   std::filesystem::path path_;
   bool ok_ = false;
 };
+
+// The full sample log as ss.dat in the scratch directory, which is current now. false,
+// after a line on stderr naming `program`, when either cannot be made.
+inline bool sampleLogReady(const char* program, const ScratchDir& dir) {
+  if (!dir.ok()) {
+    std::fprintf(stderr, "%s: no scratch directory: %s\n", program, std::strerror(errno));
+    return false;
+  }
+  if (const int error = writeSampleLog("ss.dat", kFullLogContacts); error != 0) {
+    std::fprintf(stderr, "%s: writing ss.dat: %s\n", program, std::strerror(error));
+    return false;
+  }
+  return true;
+}
 
 }  // namespace sslog::bench

@@ -224,14 +224,7 @@ int run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ScratchDir dir;
-  if (!dir.ok()) {
-    std::fprintf(stderr, "store_bench: no scratch directory: %s\n", std::strerror(errno));
-    return 1;
-  }
-  if (const int error = writeSampleLog(kContestFile, kFullLogContacts); error != 0) {
-    std::fprintf(stderr, "store_bench: writing ss.dat: %s\n", std::strerror(error));
-    return 1;
-  }
+  if (!sampleLogReady("store_bench", dir)) return 1;
   Figures figures;
   registerAll(figures);
   benchmark::RunSpecifiedBenchmarks();
