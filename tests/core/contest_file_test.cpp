@@ -10,11 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/store_access.h"
 #include "core/store_sizing.h"
 #include "logger_fixture.h"
+#include "screens/screens.h"
 #include "temp_dir.h"
+#include "toolkit/screen_image.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -84,6 +87,26 @@ TEST_F(ContestFileTest, LoadingPutsContactNIntoElementNAndCreatesAMissingFile) {
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
   EXPECT_EQ(stored(0), std::string(49, ' '));  // element 0 holds no contact
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(stored(n), testRecord(n));
+}
+
+TEST_F(ContestFileTest, TheStarFieldIsShownWhileTheLogIsReadAndThenTakenAway) {
+  ASSERT_TRUE(fileReplace("ss.dat", testRecord(1)).ok());
+  rig.lg.params.Row = 19;
+  rig.lg.params.Column = 46;
+  rig.lg.params.TextAttr = 0x1B;
+  PrintAt(rig.tk, "W1AW", rig.lg.params);
+  const std::vector<uint8_t> before = rig.m.video.mem;
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.m.video.mem, before);
+  // The load leaves no wait to look in, but the display's work area still holds the last
+  // picture it put on the screen: the star field, cell for cell.
+  test::LoggerRig shown;
+  StarFieldScreen(shown.tk, 0, 0);
+  const ScreenImageState& st = rig.tk.imageState;
+  for (size_t i = 0; i < 80 * 25; ++i) {
+    ASSERT_EQ(DecodedChar(st, i), shown.m.video.mem[2 * i]) << "cell " << i;
+    ASSERT_EQ(DecodedAttr(st, i), shown.m.video.mem[2 * i + 1]) << "cell " << i;
+  }
 }
 
 TEST_F(ContestFileTest, AFileBiggerThanOneReadBlockLoadsWhole) {

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "logger_fixture.h"
+#include "section_lists.h"
 
 namespace sslog {
 namespace {
 
-// Element 0 stays the empty string in front; the 77 follow in ascending order, LA before
-// LAX and MAR before MB.
-const std::vector<std::string> kBuiltTable = {
-    "",    "AB",  "AK",  "AL", "AR",  "AZ",  "BC",  "CO",  "CT",  "DC",  "DE",  "EB",  "EMA",
-    "ENY", "EPA", "EWA", "GA", "IA",  "ID",  "IL",  "IN",  "KS",  "KY",  "LA",  "LAX", "MAR",
-    "MB",  "ME",  "MI",  "MN", "MO",  "MS",  "MT",  "NC",  "ND",  "NE",  "NFL", "NH",  "NLI",
-    "NM",  "NNJ", "NTX", "NV", "OH",  "OK",  "ON",  "OR",  "ORG", "PAC", "PQ",  "PR",  "RI",
-    "SB",  "SC",  "SCV", "SD", "SDG", "SF",  "SFL", "SJV", "SK",  "SNJ", "STX", "SV",  "TN",
-    "UT",  "VA",  "VI",  "VT", "WI",  "WMA", "WNY", "WPA", "WTX", "WV",  "WWA", "WY",  "YU"};
+// Element 0 stays the empty string in front; the 77 follow in ascending order.
+const std::vector<std::string> kBuiltTable = [] {
+  std::vector<std::string> table{""};
+  table.insert(table.end(), test::kSectionsSorted.begin(), test::kSectionsSorted.end());
+  return table;
+}();
 
 TEST(SectionTable, BuildsTheSeventySevenSectionsInAscendingOrderAfterAnEmptyElementZero) {
   test::LoggerRig rig;

@@ -14,6 +14,7 @@
 #include "screens/picture_table.h"
 #include "screens/screen_fixture.h"
 #include "screens/screens.h"
+#include "section_lists.h"
 
 namespace sslog::test {
 namespace {
@@ -121,20 +122,6 @@ TEST(FieldHelpScreen, ArrowsPointAtTheirFields) {
   }
 }
 
-// The sections in the order the section table sorts them.
-const std::vector<std::string>& sortedSections() {
-  static const std::vector<std::string> kSorted = [] {
-    std::istringstream in(
-        "AB AK AL AR AZ BC CO CT DC DE EB EMA ENY EPA EWA GA IA ID IL IN KS KY LA LAX MAR MB ME "
-        "MI MN MO MS MT NC ND NE NFL NH NLI NM NNJ NTX NV OH OK ON OR ORG PAC PQ PR RI SB SC SCV "
-        "SD SDG SF SFL SJV SK SNJ STX SV TN UT VA VI VT WI WMA WNY WPA WTX WV WWA WY YU");
-    std::vector<std::string> all;
-    for (std::string s; in >> s;) all.push_back(s);
-    return all;
-  }();
-  return kSorted;
-}
-
 std::string spaced(const std::vector<std::string>& words) {
   std::string out;
   for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
@@ -200,7 +187,7 @@ TEST(SectionListScreen, AbbreviationsAreTheSectionTableInOrder) {
     firsts.push_back(place[0].abbreviation);
     if (place.size() == 2) seconds.push_back(place[1].abbreviation);
   }
-  const std::vector<std::string>& sorted = sortedSections();
+  const std::vector<std::string>& sorted = test::kSectionsSorted;
   ASSERT_EQ(sorted.size(), 77u);
   // Compared as one line each, so a failure shows the whole list.
   EXPECT_EQ(spaced(firsts), spaced({sorted.begin(), sorted.end() - 2}));

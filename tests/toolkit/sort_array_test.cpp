@@ -10,26 +10,13 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "section_lists.h"
 
 namespace sslog {
 namespace {
 
-// The contest's 77 sections as the program holds them before sorting, and the order the
-// sort must give them, both written out as the lists read.
-const std::vector<std::string> kSections = {
-    "CT",  "EMA", "ME",  "NH",  "RI",  "VT",  "WMA", "ENY", "NLI", "NNJ", "SNJ", "WNY", "DE",
-    "EPA", "DC",  "WPA", "AL",  "GA",  "KY",  "NC",  "SC",  "NFL", "SFL", "TN",  "VA",  "PR",
-    "VI",  "AR",  "LA",  "MS",  "NM",  "NTX", "STX", "WTX", "OK",  "EB",  "LAX", "ORG", "SB",
-    "SCV", "SDG", "SF",  "SJV", "SV",  "PAC", "AZ",  "EWA", "ID",  "MT",  "NV",  "OR",  "UT",
-    "WWA", "WY",  "AK",  "MI",  "OH",  "WV",  "IL",  "IN",  "WI",  "CO",  "IA",  "KS",  "MN",
-    "MO",  "NE",  "ND",  "SD",  "MAR", "PQ",  "ON",  "MB",  "SK",  "AB",  "BC",  "YU"};
-const std::vector<std::string> kSectionsSorted = {
-    "AB",  "AK",  "AL",  "AR",  "AZ",  "BC",  "CO",  "CT",  "DC",  "DE",  "EB",  "EMA", "ENY",
-    "EPA", "EWA", "GA",  "IA",  "ID",  "IL",  "IN",  "KS",  "KY",  "LA",  "LAX", "MAR", "MB",
-    "ME",  "MI",  "MN",  "MO",  "MS",  "MT",  "NC",  "ND",  "NE",  "NFL", "NH",  "NLI", "NM",
-    "NNJ", "NTX", "NV",  "OH",  "OK",  "ON",  "OR",  "ORG", "PAC", "PQ",  "PR",  "RI",  "SB",
-    "SC",  "SCV", "SD",  "SDG", "SF",  "SFL", "SJV", "SK",  "SNJ", "STX", "SV",  "TN",  "UT",
-    "VA",  "VI",  "VT",  "WI",  "WMA", "WNY", "WPA", "WTX", "WV",  "WWA", "WY",  "YU"};
+using test::kSectionsAsListed;
+using test::kSectionsSorted;
 
 // The order the sort promises, written out independently: the key cut from each string,
 // letters folded when asked, bytes compared unsigned, a shorter key first on a tie.
@@ -98,13 +85,13 @@ size_t indexOf(const std::vector<std::string>& items, const std::string& s) {
 }
 
 TEST_F(SortArrayTest, SectionListComesOutInAlphabeticalOrder) {
-  StringArray a = arrayOf(kSections);
-  const int last = static_cast<int>(kSections.size()) - 1;
+  StringArray a = arrayOf(kSectionsAsListed);
+  const int last = static_cast<int>(kSectionsAsListed.size()) - 1;
   tk.ToolkitError = 99;
   EXPECT_EQ(sort(a, 0, last), 0);
   EXPECT_EQ(tk.ToolkitError, 0);
 
-  ASSERT_EQ(kSections.size(), 77u);
+  ASSERT_EQ(kSectionsAsListed.size(), 77u);
   EXPECT_EQ(a.items, kSectionsSorted);
   EXPECT_LT(indexOf(a.items, "AB"), indexOf(a.items, "AK"));
   EXPECT_EQ(indexOf(a.items, "LA") + 1, indexOf(a.items, "LAX"));
@@ -113,7 +100,7 @@ TEST_F(SortArrayTest, SectionListComesOutInAlphabeticalOrder) {
   // As the program holds it: an unused empty element 0 before entries 1..77, the whole
   // array sorted with the settings of the start-up. The empty string stays first.
   std::vector<std::string> withZero = {""};
-  withZero.insert(withZero.end(), kSections.begin(), kSections.end());
+  withZero.insert(withZero.end(), kSectionsAsListed.begin(), kSectionsAsListed.end());
   StringArray table = arrayOf(withZero);
   p.Param3 = 2;
   EXPECT_EQ(sort(table, 0, 77), 0);

@@ -1,0 +1,26 @@
+#pragma once
+// The contest's 77 sections written out by hand, for the tests of the sort, the section
+// table and the section list picture: as the program's built-in lists give them, and in
+// the order the sort must put them (LA before LAX, MAR before MB).
+#include <string>
+#include <vector>
+
+namespace sslog::test {
+
+inline const std::vector<std::string> kSectionsAsListed = {
+    "CT",  "EMA", "ME",  "NH",  "RI",  "VT",  "WMA", "ENY", "NLI", "NNJ", "SNJ", "WNY", "DE",
+    "EPA", "DC",  "WPA", "AL",  "GA",  "KY",  "NC",  "SC",  "NFL", "SFL", "TN",  "VA",  "PR",
+    "VI",  "AR",  "LA",  "MS",  "NM",  "NTX", "STX", "WTX", "OK",  "EB",  "LAX", "ORG", "SB",
+    "SCV", "SDG", "SF",  "SJV", "SV",  "PAC", "AZ",  "EWA", "ID",  "MT",  "NV",  "OR",  "UT",
+    "WWA", "WY",  "AK",  "MI",  "OH",  "WV",  "IL",  "IN",  "WI",  "CO",  "IA",  "KS",  "MN",
+    "MO",  "NE",  "ND",  "SD",  "MAR", "PQ",  "ON",  "MB",  "SK",  "AB",  "BC",  "YU"};
+
+inline const std::vector<std::string> kSectionsSorted = {
+    "AB",  "AK",  "AL", "AR",  "AZ",  "BC",  "CO",  "CT",  "DC",  "DE",  "EB",  "EMA", "ENY",
+    "EPA", "EWA", "GA", "IA",  "ID",  "IL",  "IN",  "KS",  "KY",  "LA",  "LAX", "MAR", "MB",
+    "ME",  "MI",  "MN", "MO",  "MS",  "MT",  "NC",  "ND",  "NE",  "NFL", "NH",  "NLI", "NM",
+    "NNJ", "NTX", "NV", "OH",  "OK",  "ON",  "OR",  "ORG", "PAC", "PQ",  "PR",  "RI",  "SB",
+    "SC",  "SCV", "SD", "SDG", "SF",  "SFL", "SJV", "SK",  "SNJ", "STX", "SV",  "TN",  "UT",
+    "VA",  "VI",  "VT", "WI",  "WMA", "WNY", "WPA", "WTX", "WV",  "WWA", "WY",  "YU"};
+
+}  // namespace sslog::test
