@@ -42,6 +42,11 @@ struct LoggerRig {
   void fkey(int n) { b.key(keyWord(58 + n, 0)); }
   void enter() { b.key(keyWord(28, 13)); }
   void esc() { b.key(keyWord(1, 27)); }
+  // ESC and the answer that stops the contest: the orderly end.
+  void quit() {
+    esc();
+    b.text("y");
+  }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
   void del() { b.key(keyWord(83, 0)); }
   // The answer to the band prompt of the first form of a run.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/number_form.h"
+#include "toolkit/number_form.h"
 
 namespace sslog {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "airtime/air_time.h"
 #include "core/contact_record.h"
 #include "core/section_table.h"
 #include "toolkit/toolkit.h"
@@ -22,13 +23,12 @@ struct ContestData {
   int16_t multCount = 0;      // multipliers so far
   int32_t score = 0;          // 2 x qsoCount x multCount
   std::string currentBand;    // empty at every start; up to four characters
-  std::string sessionStart;   // hh:mm:ss of the run's first contact, empty until then
   int32_t sessionMarker = 0;  // qsoCount when the main loop began, then kSessionNoted
   int16_t storeHandle = 0;    // the contact store; 0 or less: it could not be created
   // Entries 1..multCount hold each worked section once (3 characters, blanks kept); the
   // rest are empty.
   StringArray workedSections = {std::vector<std::string>(kSectionCount), 1, 1};
-  int32_t storedAirMinutes = 0;
+  AirTime airTime;  // the stored minutes and this run's start (sessionStart)
 };
 
 // What the logging core works on: the toolkit, its parameter block, the contest state

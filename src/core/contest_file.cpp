@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/number_form.h"
-#include "core/pending.h"
+#include "core/contact_walk.h"
+#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
 #include "screens/screens.h"
 #include "toolkit/record_store.h"
-#include "toolkit/save_restore.h"
+#include "toolkit/modal_screen.h"
 
 namespace sslog {
 namespace {
@@ -21,26 +21,6 @@ constexpr int32_t kRecordsPerBlock = 21400;
 
 void showFileError(Logger& lg, const std::string& what, const FileResult& r) {
   showErrorScreen(lg, "Error " + what + " " + lg.dataFile + ": " + r.message);
-}
-
-int16_t saveWholeScreen(Logger& lg) {
-  ToolkitParams& p = lg.params;
-  p.Row = 1;
-  p.Column = 1;
-  p.BottomRow = 25;
-  p.RightColumn = 80;
-  p.SaveSegment = 0;
-  return SaveRect(*lg.tk, p);
-}
-
-void restoreWholeScreen(Logger& lg, int16_t handle) {
-  if (handle < 0) return;
-  ToolkitParams& p = lg.params;
-  p.SaveSegment = handle;
-  p.SaveOffset = 0;
-  p.Param1 = 0;  // the block is freed
-  p.Param2 = 0;  // back where it came from
-  RestoreRect(*lg.tk, p);
 }
 
 // Records from `first` on read from the file into `out`, `bytes` of them; what the file
@@ -96,8 +76,11 @@ FileResult checkContestFile(const std::string& name) {
 }
 
 FileResult loadContestData(Logger& lg) {
-  const int16_t saved = saveWholeScreen(lg);
+  Machine& m = *lg.tk->machine;
+  ModalScreen saved = ModalOpen(*lg.tk, lg.params, 1, static_cast<int16_t>(m.video.rows));
   StarFieldScreen(*lg.tk, 0, 0);
+  // The picture goes out now: a long load must not look like a blank screen.
+  m.backend->present(m);
   lg.contest.qsoCount = 0;
   if (FileResult r = fileCreateIfMissing(lg.dataFile); !r.ok()) showFileError(lg, "creating", r);
   OpenFile file;
@@ -109,7 +92,7 @@ FileResult loadContestData(Logger& lg) {
     r = readIntoStore(lg, file, count);
     if (r.ok()) lg.contest.qsoCount = count;
   }
-  restoreWholeScreen(lg, saved);
+  ModalClose(*lg.tk, lg.params, saved);
   return r;
 }
 
@@ -133,21 +116,16 @@ FileResult writeAllRecords(Logger& lg, bool report) {
     block.clear();
     blockFirst = next;
   };
-  ContactRecord record;
-  // Only the first record the store cannot give is shown: the others fail alike.
-  bool reportGet = report;
-  for (int32_t n = 1; r.ok() && n <= lg.contest.qsoCount; ++n) {
-    const int got =
-        reportGet ? getRecord(lg, record, n) : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
-    if (got != 0) {
-      reportGet = false;
-      flush(n + 1);  // the file keeps what it has for this one
-      continue;
-    }
-    const char* bytes = reinterpret_cast<const char*>(&record);
-    block.insert(block.end(), bytes, bytes + kRecordSize);
-    if (block.size() >= static_cast<size_t>(kRecordsPerBlock) * kRecordSize) flush(n + 1);
-  }
+  walkContacts(
+      lg, 1, lg.contest.qsoCount, report,
+      [&](int32_t n, const ContactRecord& record) {
+        if (!r.ok()) return;
+        const char* bytes = reinterpret_cast<const char*>(&record);
+        block.insert(block.end(), bytes, bytes + kRecordSize);
+        if (block.size() >= static_cast<size_t>(kRecordsPerBlock) * kRecordSize) flush(n + 1);
+      },
+      // The file keeps what it has for a contact the store cannot give.
+      [&](int32_t n) { flush(n + 1); });
   flush(0);
   if (r.ok()) r = fileSyncClose(file);
   if (!r.ok() && report) showFileError(lg, "writing", r);

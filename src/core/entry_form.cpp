@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "core/break_exit.h"
 #include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/section_screens.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
+#include "platform/key_codes.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/text_output.h"
 #include "toolkit/text_services.h"
@@ -20,13 +22,6 @@ namespace sslog {
 namespace {
 
 constexpr int16_t kEntryRow = 19;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr int16_t kScanF7 = 65;
-constexpr int kBandPrompt = 12;
-constexpr int kDupeMessage = 4;
-constexpr int kBadSection = 6;
-constexpr int kBadCheck = 7;
 constexpr int kLowestCheck = 1;
 constexpr int kHighestCheck = 99;
 
@@ -98,10 +93,10 @@ void askForBand(Logger& lg, EntryMode mode) {
   while (c.currentBand.empty()) {
     setEditor(lg.params);
     showRecord(lg);
-    showMessage(lg, kBandPrompt);
+    showMessage(lg, kMsgEnterBand);
     // Taken as typed: any band name the operator uses is his.
     c.currentBand = edit(lg, 2, 4, c.currentBand);
-    if (lg.params.AsciiCode == kEscape) {
+    if (lg.params.AsciiCode == kCharEscape) {
       takeBreak(lg);
       backToMode(lg, mode);
     }
@@ -114,9 +109,9 @@ int editCall(Logger& lg, EntryMode mode) {
     setField(lg.record.call, upper(edit(lg, 46, 10, trimmed(lg.record.call))));
     const int next = nextField(lg, kCallField);
     if (mode == EntryMode::Edit) return next;
-    if (lg.params.AsciiCode == kEscape || findDupe(lg) == 0) return next;
+    if (lg.params.AsciiCode == kCharEscape || findDupe(lg) == 0) return next;
     // A station counts once, on any band: the call is emptied and asked for again.
-    showMessage(lg, kDupeMessage);
+    showMessage(lg, kMsgDupe);
     printAt(lg, 46, std::string(10, ' '));
     backToMode(lg, mode);
   }
@@ -143,11 +138,11 @@ int editCheck(Logger& lg, EntryMode mode) {
     setField(lg.record.check, upper(edit(lg, 59, 2, start)));
     const int next = nextField(lg, kCheckField);
     const int value = checkValue(fieldText(lg.record.check));
-    if (lg.params.AsciiCode == kEscape || (value >= kLowestCheck && value <= kHighestCheck)) {
+    if (lg.params.AsciiCode == kCharEscape || (value >= kLowestCheck && value <= kHighestCheck)) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, kBadCheck);
+    showMessage(lg, kMsgBadCheck);
     printAt(lg, 59, "  ");
     // The field was cleared on the screen, so the editor starts from nothing as well.
     start.clear();
@@ -159,14 +154,14 @@ int editSection(Logger& lg, EntryMode mode) {
     const std::string typed = upper(TrimBlanks(edit(lg, 66, 3, trimmed(lg.record.section))));
     setField(lg.record.section, typed);
     const bool valid = isValidSection(lg, typed);
-    const bool escaped = lg.params.AsciiCode == kEscape;
+    const bool escaped = lg.params.AsciiCode == kCharEscape;
     const int next = nextField(lg, kSectionField);
     if (lg.params.ScanCode == kScanF7) showSectionScreen(lg);
     if (valid || escaped) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, kBadSection);
+    showMessage(lg, kMsgBadSection);
     setField(lg.record.section, "");
     printAt(lg, 66, "   ");
   }
@@ -177,7 +172,7 @@ int editBand(Logger& lg) {
     const std::string typed = edit(lg, 2, 4, fieldText(lg.record.band));
     const int next = nextField(lg, kBandField);
     setField(lg.record.band, typed);
-    if (lg.params.AsciiCode == kEscape || !typed.empty()) return next;
+    if (lg.params.AsciiCode == kCharEscape || !typed.empty()) return next;
   }
 }
 
@@ -230,7 +225,7 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
 
 int nextField(const Logger& lg, int field) {
   const ToolkitParams& p = lg.params;
-  if (p.AsciiCode != kEnter) return kLeaveForm;
+  if (p.AsciiCode != kCharEnter) return kLeaveForm;
   if (p.ShiftState == 0) return field == kBandField ? kCallField : field + 1;
   if (p.ShiftState == 1) return field > kCallField ? field - 1 : kCallField;
   // Enter with Ctrl or Alt held ends the form like any other key.

@@ -6,23 +6,21 @@
 #include "core/entry_form.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
-#include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/stamps.h"
 #include "core/stand_in_pick.h"
 #include "core/store_access.h"
-#include "core/store_sizing.h"
+#include "platform/key_codes.h"
+#include "toolkit/background.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
 namespace {
 
-constexpr int16_t kF1 = 59;
-
 // Back into the store and the file when the form ended with F1.
 bool keepEdit(Logger& lg, int32_t n) {
-  if (lg.params.ScanCode != kF1) return false;
+  if (lg.params.ScanCode != kScanF1) return false;
   putRecord(lg, lg.record, n);
   return true;
 }
@@ -31,7 +29,7 @@ bool keepEdit(Logger& lg, int32_t n) {
 
 void logContact(Logger& lg) {
   if (isComplete(lg) < 0) return;
-  showMessage(lg, 10);
+  showMessage(lg, kMsgUpdating);
   ContestData& c = lg.contest;
   const int32_t n = c.qsoCount + 1;
   Machine& m = *lg.tk->machine;
@@ -50,23 +48,26 @@ void editLastContact(Logger& lg) {
   // There is no contact 0 to correct.
   if (lg.contest.qsoCount < 1) return;
   const int32_t n = lg.contest.qsoCount;
+  // A contact the store cannot give is not corrected: a blank form would be written over
+  // it in ss.dat. The store's message says why.
+  if (getRecord(lg, lg.record, n) != 0) return;
   runEntryForm(lg, n, EntryMode::Edit);
   if (keepEdit(lg, n)) writeRecord(lg, lg.record, n);
 }
 
 void editPickedContact(Logger& lg) {
-  ClockOff(lg);
-  showMessage(lg, 3);
+  ClockOff(*lg.tk);
+  showMessage(lg, kMsgSelectItem);
   const int32_t n = pickContact(lg, lg.contest.qsoCount);
-  if (n > 0) {
-    getRecord(lg, lg.record, n);
+  // As for F4, a contact the store cannot give is not corrected.
+  if (n > 0 && getRecord(lg, lg.record, n) == 0) {
     runEntryForm(lg, n, EntryMode::Edit);
     if (keepEdit(lg, n)) {
       renumberMultipliers(lg, 1);
       writeRecord(lg, lg.record, n);
     }
-    clearRecord(lg.record);
   }
+  if (n > 0) clearRecord(lg.record);
   startStatusClock(lg);
 }
 
@@ -76,7 +77,7 @@ void startStatusClock(Logger& lg) {
   p.Column = 25;
   p.ClockAttr = colorAttr(14, 4);
   p.Param1 = 3;
-  ClockOn(lg);
+  ClockOn(*lg.tk, p);
 }
 
 void changeBand(Logger& lg) {
@@ -90,14 +91,5 @@ void changeBand(Logger& lg) {
   lg.contest.currentBand = EditField(*lg.tk, "", p);
   if (lg.contest.currentBand.empty()) lg.contest.currentBand = old;
 }
-
-void endContest(Logger& lg) {
-  if (!saveContest(lg).ok()) return;
-  releaseRecordStore(lg);
-  clearScreen(lg);
-  platformExit(*lg.tk->machine, 0);
-}
-
-void takeBreak(Logger& lg) { endContest(lg); }
 
 }  // namespace sslog

@@ -21,12 +21,4 @@ void changeBand(Logger& lg);
 // The status-line clock right of "Time :", started again after a modal screen.
 void startStatusClock(Logger& lg);
 
-// The orderly end: every contact written back, the store released, the screen cleared,
-// exit code 0. When the log cannot be written the operator is told and the program goes
-// on, so that nothing is lost; it returns then.
-void endContest(Logger& lg);
-
-// The break key: for now it ends the contest at once.
-void takeBreak(Logger& lg);
-
 }  // namespace sslog

@@ -1,16 +1,24 @@
 #include "core/main_loop.h"
 
+#include "airtime/air_time.h"
+#include "airtime/utc_dialogue.h"
+#include "core/break_exit.h"
 #include "core/contest_file.h"
 #include "core/entry_form.h"
+#include "core/help_screens.h"
 #include "core/key_actions.h"
+#include "core/log_sheet.h"
 #include "core/multipliers.h"
-#include "core/pending.h"
 #include "core/plain_screen.h"
 #include "core/section_screens.h"
 #include "core/section_table.h"
 #include "core/stamps.h"
+#include "core/status_line.h"
 #include "core/store_sizing.h"
+#include "picklist/toolkit_init.h"
+#include "platform/key_codes.h"
 #include "screens/screens.h"
+#include "toolkit/background.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -30,18 +38,21 @@ void loadOrStop(Logger& lg) {
 // F1..F10 as the entry form reports them, one key a line.
 // clang-format off
 void dispatch(Logger& lg) {
+  ContestData& c = lg.contest;
   switch (lg.params.ScanCode) {
-    case 59: logContact(lg); break;                     // F1 Validate
-    case 60: showMultsWorked(lg); break;                // F2 Mults-had
-    case 61: showMultsNeeded(lg); break;                // F3 Mults-need
-    case 62: editLastContact(lg); break;                // F4 Previous
-    case 63: editPickedContact(lg); break;              // F5 List
-    case 64: changeBand(lg); break;                     // F6 Change Band
-    case 65: showSectionScreen(lg); break;              // F7 Sections
-    case 66:                                            // F8 (no label) and
-    case 67: showHelp(lg); break;                       // F9 HELP !
-    case 68: writeLogSheet(lg, airMinutes(lg)); break;  // F10 WRITE LOG
-    default: break;                                     // any other key: nothing
+    case kScanF1: logContact(lg); break;            // Validate
+    case kScanF2: showMultsWorked(lg); break;       // Mults-had
+    case kScanF3: showMultsNeeded(lg); break;       // Mults-need
+    case kScanF4: editLastContact(lg); break;       // Previous
+    case kScanF5: editPickedContact(lg); break;     // List
+    case kScanF6: changeBand(lg); break;            // Change Band
+    case kScanF7: showSectionScreen(lg); break;     // Sections
+    case kScanF8:                                   // (no label) and
+    case kScanF9: showHelp(lg); break;              // HELP !
+    case kScanF10:                                  // WRITE LOG
+      writeLogSheet(lg, airMinutes(c.airTime, *lg.tk->machine));
+      break;
+    default: break;                                 // any other key: nothing
   }
 }
 // clang-format on
@@ -50,12 +61,13 @@ void dispatch(Logger& lg) {
 
 void startUp(Logger& lg) {
   ToolkitParams& p = lg.params;
-  ToolkitInit(lg);
+  Toolkit& tk = *lg.tk;
+  ToolkitInit(tk, p);
   p.Row = 15;
   p.Column = 67;
   p.ClockAttr = colorAttr(14, 4);
   p.Param1 = 4;
-  InstallHooks(lg);
+  InstallHooks(tk, p);
   lg.contest.qsoCount = 0;
   lg.contest.score = 0;
   clearScreen(lg);
@@ -63,11 +75,11 @@ void startUp(Logger& lg) {
   createRecordStore(lg);
   loadOrStop(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
-  lg.tk->machine->emergencySave = [&lg] { writeAllRecords(lg, false); };
-  if (lg.contest.qsoCount == 0) setUtcClock(lg);
+  tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
+  if (lg.contest.qsoCount == 0) setUtcClock(tk, p);
   renumberMultipliers(lg, 0);
-  loadAirTime(lg);
-  MainScreen(*lg.tk, 0, 0);
+  loadAirTime(lg.contest.airTime);
+  MainScreen(tk, 0, 0);
   startStatusClock(lg);
   lg.contest.sessionMarker = lg.contest.qsoCount;
 }
@@ -77,12 +89,12 @@ void mainLoopPass(Logger& lg) {
   drawStatusLine(lg);
   drawRecentPanel(lg);
   if (c.qsoCount > c.sessionMarker) {
-    c.sessionStart = timeOfDay(*lg.tk->machine);
+    c.airTime.sessionStart = timeOfDay(*lg.tk->machine);
     c.sessionMarker = kSessionNoted;
   }
-  drawAirTimeLine(lg);
+  drawAirTimeLine(*lg.tk, lg.params, c.airTime, c.qsoCount);
   runEntryForm(lg, c.qsoCount, EntryMode::New);
-  if (lg.params.AsciiCode == 27) takeBreak(lg);
+  if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
   dispatch(lg);
 }
 

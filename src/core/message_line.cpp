@@ -57,7 +57,6 @@ constexpr std::array<KeyLabel, 9> kKeyLabels = {{
 
 constexpr int16_t kMessageRow = 22;
 constexpr int16_t kMessageColumn = 7;
-constexpr int kDupeMessage = 4;
 constexpr int64_t kDupePauseMs = 1000;
 
 const Message* findMessage(int code) {
@@ -88,7 +87,7 @@ void showMessage(Logger& lg, int code) {
   Machine& m = *lg.tk->machine;
   if (msg->toneHz != 0) speakerTone(m, msg->toneHz, msg->toneTicks);
   printKeeping(lg, kMessageRow, kMessageColumn, colorAttr(14, 0), msg->text);
-  if (code != kDupeMessage) return;
+  if (code != kMsgDupe) return;
   setField(lg.record.call, "");
   pauseMs(m, kDupePauseMs, true);
 }

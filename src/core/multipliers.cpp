@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_walk.h"
 #include "core/contest_file.h"
 #include "core/message_line.h"
-#include "core/number_form.h"
-#include "core/pending.h"
+#include "core/plain_screen.h"
+#include "toolkit/number_form.h"
+#include "airtime/air_time.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
 #include "toolkit/record_store.h"
@@ -16,8 +18,6 @@
 namespace sslog {
 namespace {
 
-constexpr int kWritingMessage = 9;
-constexpr int kOneMomentMessage = 11;
 
 // Where the searched fields lie, as findRecord counts: 1-based byte positions.
 constexpr int16_t kCallPosition = offsetof(ContactRecord, call) + 1;
@@ -89,15 +89,6 @@ class SectionsSeen {
   std::vector<uint64_t> bits_;
 };
 
-// Contact n into `work`. Only the first failure of a pass is shown: the others fail alike,
-// and each message holds the program for 2 seconds.
-bool fetch(Logger& lg, ContactRecord& work, int32_t n, bool& reportGet) {
-  const int got =
-      reportGet ? getRecord(lg, work, n) : StoreGet(*lg.tk, lg.contest.storeHandle, n, &work);
-  if (got != 0) reportGet = false;
-  return got == 0;
-}
-
 // Numbers every contact the store gives, in record order; returns the multipliers found.
 // A contact it cannot give keeps its slot as it is, and the pass goes on.
 int32_t numberAll(Logger& lg) {
@@ -108,20 +99,21 @@ int32_t numberAll(Logger& lg) {
   ContactRecord work = blankRecord();
   if (StoreGet(*lg.tk, c.storeHandle, 0, &work) == 0) seen.add(work);
   int32_t count = 0;
-  bool reportGet = true;
-  for (int32_t n = 1; n <= c.qsoCount; ++n) {
-    if (!fetch(lg, work, n, reportGet)) continue;
-    char number[2] = {' ', ' '};
-    if (seen.add(work)) {
-      setMultNumber(number, ++count);
-      if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(work);
-    }
-    // The store ends up the same without a put of a number that did not change.
-    if (std::memcmp(number, work.multNumber, sizeof number) != 0) {
-      std::memcpy(work.multNumber, number, sizeof number);
-      putRecord(lg, work, n);
-    }
-  }
+  walkContacts(
+      lg, 1, c.qsoCount, true,
+      [&](int32_t n, ContactRecord& record) {
+        char number[2] = {' ', ' '};
+        if (seen.add(record)) {
+          setMultNumber(number, ++count);
+          if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(record);
+        }
+        // The store ends up the same without a put of a number that did not change.
+        if (std::memcmp(number, record.multNumber, sizeof number) != 0) {
+          std::memcpy(record.multNumber, number, sizeof number);
+          putRecord(lg, record, n);
+        }
+      },
+      [](int32_t) {});
   return count;
 }
 
@@ -136,7 +128,7 @@ int32_t findDupe(Logger& lg) {
 }
 
 void checkNewMultiplier(Logger& lg) {
-  showMessage(lg, kOneMomentMessage);
+  showMessage(lg, kMsgOneMoment);
   ContestData& c = lg.contest;
   if (c.qsoCount == 0) return;
   const int empty = firstEmptyWorkedEntry(c);
@@ -153,7 +145,7 @@ void checkNewMultiplier(Logger& lg) {
 }
 
 void renumberMultipliers(Logger& lg, int messageFlag) {
-  if (messageFlag != 0) showMessage(lg, kOneMomentMessage);
+  if (messageFlag != 0) showMessage(lg, kMsgOneMoment);
   ContestData& c = lg.contest;
   for (std::string& entry : c.workedSections.items) entry.clear();
   if (c.qsoCount == 0) return;
@@ -162,12 +154,16 @@ void renumberMultipliers(Logger& lg, int messageFlag) {
 
 FileResult saveContest(Logger& lg) {
   renumberMultipliers(lg, 1);
-  showMessage(lg, kWritingMessage);
+  showMessage(lg, kMsgWritingData);
   const FileResult written = writeAllRecords(lg, true);
   // A log that could not be written keeps the program going, and the end is asked for
   // again later; the run's air time must be counted only once, by the end that succeeds.
-  if (written.ok()) saveAirTime(lg);
-  return written;
+  if (!written.ok()) return written;
+  const FileResult saved = saveAirTime(lg.contest.airTime, *lg.tk->machine);
+  if (!saved.ok()) {
+    showErrorScreen(lg, "Error writing " + lg.contest.airTime.file + ": " + saved.message);
+  }
+  return saved;
 }
 
 void sortWorkedSections(Logger& lg) {

@@ -20,7 +20,7 @@ void checkNewMultiplier(Logger& lg);
 void renumberMultipliers(Logger& lg, int messageFlag);
 
 // Renumbers, then rewrites every contact to ss.dat and, when that succeeded, saves the air
-// time. Returns the result of the write.
+// time. Returns the first failure (shown to the operator), or success.
 FileResult saveContest(Logger& lg);
 
 // workedSections 1..multCount in ascending order, as every reader shows them.

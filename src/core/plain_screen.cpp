@@ -1,5 +1,6 @@
 #include "core/plain_screen.h"
 
+#include "toolkit/modal_screen.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -31,9 +32,12 @@ void printPlainLine(Logger& lg, int row, const std::string& text) {
 }
 
 void showErrorScreen(Logger& lg, const std::string& text) {
+  // The screen the operator was working on comes back afterwards.
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, 1, static_cast<int16_t>(lg.tk->machine->video.rows));
   clearScreen(lg);
   printPlainLine(lg, 1, text);
   pauseMs(*lg.tk->machine, kErrorPauseMs, true);
+  ModalClose(*lg.tk, lg.params, modal);
 }
 
 }  // namespace sslog

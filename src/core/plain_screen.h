@@ -11,7 +11,8 @@ namespace sslog {
 void clearScreen(Logger& lg);
 
 // Clears the screen, shows the text at the top left and waits 2 seconds (a key ends the
-// wait and stays for whoever reads next).
+// wait and stays for whoever reads next); then the screen, the cursor and the clock are
+// as they were.
 void showErrorScreen(Logger& lg, const std::string& text);
 
 // Prints a line at the left of the given row in light grey on black; the parameter

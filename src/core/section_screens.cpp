@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
-#include "core/pending.h"
 #include "core/section_table.h"
 #include "screens/screens.h"
-#include "toolkit/save_restore.h"
+#include "toolkit/modal_screen.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -25,31 +23,6 @@ constexpr int16_t kPanelAttr = 29;  // light magenta on blue
 constexpr int16_t kListAttr = 27;   // light cyan on blue
 // Four columns an entry make exactly 20 to a row.
 constexpr size_t kEntryWidth = 4;
-constexpr int kOneMomentMessage = 11;
-constexpr int kPressAnyKeyMessage = 14;
-
-int16_t saveRows(Logger& lg, int16_t top, int16_t bottom) {
-  ToolkitParams& p = lg.params;
-  p.Row = top;
-  p.BottomRow = bottom;
-  p.Column = 1;
-  p.RightColumn = kScreenColumns;
-  p.Param1 = 0;
-  p.Param2 = 0;
-  p.SaveSegment = 0;
-  p.SaveOffset = 0;
-  return SaveRect(*lg.tk, p);
-}
-
-// Param1 0 frees the block: each screen restores its rectangle once.
-void restoreRows(Logger& lg, int16_t handle) {
-  ToolkitParams& p = lg.params;
-  p.SaveSegment = handle;
-  p.SaveOffset = 0;
-  p.Param1 = 0;
-  p.Param2 = 0;
-  RestoreRect(*lg.tk, p);
-}
 
 void clearPanel(Logger& lg) {
   ToolkitParams& p = lg.params;
@@ -115,48 +88,35 @@ StringArray neededSections(const Logger& lg) {
 }  // namespace
 
 void showMultsWorked(Logger& lg) {
-  const int16_t column = lg.params.Column;
-  const int16_t handle = saveRows(lg, kPanelTop, kSavedBottom);
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kSavedBottom);
   clearPanel(lg);
   sortWorkedSections(lg);
-  showMessage(lg, kPressAnyKeyMessage);
+  showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, lg.contest.workedSections);
   waitForAnyKey(lg);
-  restoreRows(lg, handle);
-  lg.params.Column = column;
-  lg.params.AsciiCode = 0;
+  ModalClose(*lg.tk, lg.params, modal);
 }
 
 void showMultsNeeded(Logger& lg) {
-  const int16_t column = lg.params.Column;
   sortWorkedSections(lg);
-  const int16_t handle = saveRows(lg, kPanelTop, kSavedBottom);
-  showMessage(lg, kOneMomentMessage);
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kSavedBottom);
+  showMessage(lg, kMsgOneMoment);
   StringArray needed = neededSections(lg);
   clearPanel(lg);
   // The empty entries sort first, so the names still run on from the panel's first cell.
   sortSectionList(lg, needed, 1, kSectionCount);
-  showMessage(lg, kPressAnyKeyMessage);
+  showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, needed);
   waitForAnyKey(lg);
-  restoreRows(lg, handle);
-  lg.params.Column = column;
-  lg.params.AsciiCode = 0;
+  ModalClose(*lg.tk, lg.params, modal);
 }
 
 // The picture covers the status line, so its clock stops until the screen is back.
 void showSectionScreen(Logger& lg) {
-  const int16_t column = lg.params.Column;
-  const int16_t row = lg.params.Row;
-  ClockOff(lg);
-  const int16_t handle = saveRows(lg, 1, kScreenRows);
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, 1, kScreenRows);
   SectionListScreen(*lg.tk, 0, 0);
   waitForAnyKey(lg);
-  restoreRows(lg, handle);
-  startStatusClock(lg);
-  lg.params.Column = column;
-  lg.params.Row = row;
-  lg.params.AsciiCode = 0;
+  ModalClose(*lg.tk, lg.params, modal);
 }
 
 }  // namespace sslog

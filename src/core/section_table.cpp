@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/contest_data.h"
-#include "core/number_form.h"
+#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
 #include "toolkit/text_services.h"
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "core/message_line.h"
-#include "core/number_form.h"
-#include "core/pending.h"
+#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
 #include "toolkit/record_store.h"
 #include "toolkit/system_probe.h"
@@ -22,7 +21,7 @@ int32_t capacityForFreeBytes(int32_t freeBytes) {
 }
 
 void createRecordStore(Logger& lg) {
-  showMessage(lg, 11);
+  showMessage(lg, kMsgOneMoment);
   clearRecord(lg.record);
   const int pages = EmsFreePages(*lg.tk);
   // Worked in 32 bits as the memory figure always was: 32767 pages still fit.

@@ -4,27 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/key_codes.h"
+
 namespace sslog {
 namespace {
 
-// Scan codes of the keys the editor acts on.
+// Scan codes of the keys the editor acts on that only it knows by name.
 constexpr uint8_t kScanCtrlBreak = 0;
 constexpr uint8_t kScanC = 46;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kScanIns = 82;
-constexpr uint8_t kScanDel = 83;
-constexpr uint8_t kScanCtrlLeft = 115;
-constexpr uint8_t kScanCtrlRight = 116;
-constexpr uint8_t kScanCtrlEnd = 117;
 
-// Character codes with a meaning of their own.
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
 constexpr uint8_t kGreyKeyMark = 224;  // the enhanced keyboard's mark on its grey keys
 
 // The keypad block, scan 71..83, and the character printed on each of its keys.
@@ -260,14 +248,14 @@ bool extendedKey(FieldEdit& f, uint8_t scan) {
 // A key with a character; true when it ends the edit.
 bool characterKey(FieldEdit& f, uint8_t ch) {
   switch (ch) {
-    case kBackspace:
+    case kCharBackspace:
       if (f.pos > 1) deleteAt(f, --f.pos);
       return false;
-    case kTab:
+    case kCharTab:
       tabKey(f);
       return false;
-    case kEnter:
-    case kEscape:
+    case kCharEnter:
+    case kCharEscape:
       return true;
     default:
       break;

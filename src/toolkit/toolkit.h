@@ -1,11 +1,13 @@
 #pragma once
 // The toolkit's own state: the machine it draws on, the error word every service sets,
-// the sound switch, the table of saved screen rectangles and the picture display's state.
+// the sound switch, the table of saved screen rectangles, the picture display's state and
+// the background services' state.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/machine.h"
+#include "toolkit/background_state.h"
 #include "toolkit/screen_image_state.h"
 #include "toolkit/store_table.h"
 #include "toolkit/toolkit_params.h"
@@ -30,6 +32,7 @@ struct Toolkit {
   SavedBlockTable saved;
   StoreTable stores;            // the arrays in paged memory (the contact store)
   ScreenImageState imageState;  // the pictures' work area and settings
+  BackgroundState background;   // the status clock and the lock-key indicators
 };
 
 // A toolkit bound to the machine; its clean-up (freeing every saved block and array) is

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/number_form.h"
+#include "toolkit/number_form.h"
 
 namespace sslog {
 namespace {

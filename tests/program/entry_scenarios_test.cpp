@@ -62,7 +62,7 @@ TEST(EntryScenarios, TheFirstFormAsksForTheBandBeforeTheCall) {
     after = messageRow(m);
     afterColumn = cursorColumn(m);
   });
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(first, kBandPrompt.substr(0, 67));
@@ -80,7 +80,7 @@ TEST(EntryScenarios, AnF1OrAnotherKeyOnTheBandPromptAsksAgain) {
   rig.enter();  // nothing typed
   rig.b.call([&](Machine& m) { shown = messageRow(m); });
   rig.band("2m");
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(shown, kBandPrompt.substr(0, 67));
   EXPECT_EQ(rig.lg.contest.currentBand, "2m");
@@ -107,7 +107,7 @@ TEST(EntryScenarios, ADupeOnAnotherBandIsRefusedAndItsCallEmptied) {
   });
   rig.fields({"k1abc", "5", "b", "99", "ema"});
   rig.fkey(1);
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(warned, kDupe.substr(0, 67));
@@ -145,7 +145,7 @@ TEST_P(CheckField, IsRefusedWithMessage7UnlessItsValueIsFrom1To99) {
     column = cursorColumn(m);
     check = fieldText(rig.lg.record.check);
   });
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   if (c.accepted) {
     EXPECT_EQ(message, kLogging);
@@ -183,7 +183,7 @@ TEST_P(SectionField, IsStoredUpperCaseWithoutBlanksOrRefusedWithMessage6) {
     section = fieldText(rig.lg.record.section);
     cells = screenText(m, 19, 66, 3);
   });
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   if (c.accepted) {
     EXPECT_EQ(message, kLogging);
@@ -228,7 +228,7 @@ TEST(EntryScenarios, AFunctionKeyOnARefusedCheckOrSectionDoesNotEndTheForm) {
       message = messageRow(m);
       column = cursorColumn(m);
     });
-    rig.esc();
+    rig.quit();
     ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
     EXPECT_EQ(message, c.message.substr(0, 67)) << c.check;
     EXPECT_EQ(column, c.column) << c.check;
@@ -243,7 +243,7 @@ TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
   rig.fkey(1);  // from the check field, valid, but no section
   std::string row;
   rig.b.call([&](Machine& m) { row = screenText(m, 19, 28, 40); });
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   EXPECT_EQ(readLog(), "");
@@ -266,7 +266,7 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   look();  // the call
   rig.shiftEnter();
   look();  // still the call
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46}));
 }
@@ -294,7 +294,7 @@ TEST(EntryScenarios, ACorrectionChecksNoDupeReachesTheBandAndKeepsWhatIsNotTyped
   rig.enter();  // an empty band is not taken
   rig.b.text("40");
   rig.fkey(1);
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(untouched, before);
   EXPECT_EQ(bandColumn, "2");
@@ -344,7 +344,7 @@ TEST(EntryScenarios, MultipliersAreNumberedAndRenumberedAfterAListEditNotAfterF4
   rig.del();
   rig.fkey(1);
   rig.b.call([&](Machine&) { afterF5 = rig.lg.contest.multCount; });
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(logged, 10);
@@ -368,7 +368,7 @@ TEST(EntryScenarios, TheTenthNewSectionIsNumbered10InTheFile) {
   test::LoggerRig rig;
   rig.band("80");
   logContacts(rig, {"CT", "EMA", "ME", "NH", "RI", "VT", "WMA", "ENY", "NLI", "NNJ"});
-  rig.esc();
+  rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   const std::string log = readLog();
   EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, multNumber), 2), " 1");
@@ -396,7 +396,7 @@ TEST(EntryScenarios, TheKeyThatClosesASectionScreenIsNotActedOn) {
   rig.esc();
   std::string message;
   rig.b.call([&](Machine& m) { message = messageRow(m); });
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);

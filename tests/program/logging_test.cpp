@@ -52,7 +52,7 @@ void logThree(test::LoggerRig& rig) {
   rig.b.advance(60000);
   rig.fields({"ve3xyz", "1234", "q", " 7", "on "});
   rig.fkey(1);
-  rig.esc();
+  rig.quit();
 }
 
 TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
@@ -85,7 +85,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   rig.enter();
   rig.b.call([&](Machine& m) { second = screenText(m, 19, 2, 76); });
   rig.esc();
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
@@ -124,7 +124,7 @@ TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
   rig.enter();
   rig.b.text("XX9XX");
   rig.esc();
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   std::string third = kThird;
@@ -146,7 +146,7 @@ TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
   rig.fkey(6);
   rig.enter();  // empty: the band stays 2m
   rig.b.call([&](Machine& m) { row = screenText(m, 19, 2, 30); });
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);
@@ -170,7 +170,7 @@ TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
   rig.fkey(1);
   rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 10); });
   rig.b.advance(2000);
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);
@@ -206,7 +206,7 @@ TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
     shown += screenText(m, 1, 1, 80);
     fs::remove("ss.dat");
   });
-  rig.esc();
+  rig.quit();
   ASSERT_EQ(rig.run().code, 0);
   EXPECT_EQ(afterSave, kFirst);
   EXPECT_EQ(tookMs, 0);
@@ -254,14 +254,14 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   rig.fkey(1);
   rig.b.call([&](Machine& m) { onWrite = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
-  rig.esc();  // the write-back fails too: the program goes on
+  rig.quit();  // the write-back fails too: the program goes on
   rig.b.call([&](Machine& m) { onEnd = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
   rig.b.call([&](Machine&) {
     fs::remove("ss.dat");
     fs::rename("ss.keep", "ss.dat");
   });
-  rig.esc();
+  rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);

@@ -1,4 +1,4 @@
-#include "core/number_form.h"
+#include "toolkit/number_form.h"
 
 #include <cstdio>
 

@@ -1,0 +1,7 @@
+#include "airtime/utc_dialogue.h"
+
+namespace sslog {
+
+void setUtcClock(Toolkit&, ToolkitParams& p) { p.AsciiCode = 0; }
+
+}  // namespace sslog

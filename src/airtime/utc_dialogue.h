@@ -1,0 +1,13 @@
+#pragma once
+// The dialogue of a new contest that asks for the UTC date and time and sets the program
+// clock to them (never the host's clock).
+#include "toolkit/toolkit.h"
+
+namespace sslog {
+
+// Covers the whole screen, asks for the date (mm-dd-yy) and the time (hhmm) until ESC
+// leaves the time field with both complete, sets the clock, shows the reminder for 5
+// seconds (a key ends it) and puts the screen back. AsciiCode is left 0.
+void setUtcClock(Toolkit& tk, ToolkitParams& p);
+
+}  // namespace sslog

@@ -1,0 +1,24 @@
+#pragma once
+// ESC's question, and the orderly close of the log: the last contact's off time, every
+// contact written back, the air time saved, the store and the background services given
+// back, the screen cleared.
+#include "core/contest_data.h"
+#include "platform/files.h"
+
+namespace sslog {
+
+// Asks "Take a break ...?" and reads one key: N or n returns and logging goes on. Any
+// other key closes the log and ends the program with exit code 0; when the log or the air
+// time cannot be written the operator has been told, nothing is released, and it returns
+// so that he can make room and stop again.
+void takeBreak(Logger& lg);
+
+// The last contact gets the time of now as its off time unless it has one (its value is
+// not 0). With `report` a store failure is shown, without it nothing is.
+void stampOffTime(Logger& lg, bool report);
+
+// Off time, then every contact and the air time written as the orderly exit writes them,
+// without a word on the screen: for an end the operator did not ask for (SIGTERM, SIGHUP).
+void saveQuietly(Logger& lg);
+
+}  // namespace sslog

@@ -1,0 +1,29 @@
+#pragma once
+// The background services, run from the timer tick and the keyboard event: the clock on
+// the status line and the Cap, Num and Ins indicators.
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace sslog {
+
+// Chains the handlers in front of the machine's timer and keyboard hooks (once; a second
+// call only takes the new settings) and draws the indicators. Row, Column: where the
+// indicators stand; ClockAttr: their attribute, 0 for none; Param1: the repeat setting.
+void InstallHooks(Toolkit& tk, const ToolkitParams& p);
+
+// Places and starts the clock: Row, Column, ClockAttr, Param1 = format + 1 (outside 1..4:
+// format 3). It is first drawn at the next update.
+void ClockOn(Toolkit& tk, const ToolkitParams& p);
+
+// Stops the clock; its last text stays until something covers it.
+void ClockOff(Toolkit& tk);
+
+// Puts the previous handlers back; the clock and indicators stop.
+void RemoveHooks(Toolkit& tk);
+
+// The clock's text for a BIOS tick count since midnight: hh:mm:ss or hh:mm, in 12 hours
+// for formats 1 and 3 (a leading zero shown as a blank); `separator` is the hh:mm one.
+std::string ClockText(uint32_t ticks, int format, bool separator);
+
+}  // namespace sslog
