@@ -9,6 +9,7 @@
 
 #include "core/section_table.h"
 #include "logger_fixture.h"
+#include "toolkit/background.h"
 #include "screens/screens.h"
 #include "toolkit/text_output.h"
 
@@ -257,14 +258,21 @@ TEST(SectionScreens, F7ShowsTheSectionListAndPutsTheWholeScreenBack) {
   const std::vector<uint8_t> before = rig.cells(1, 25);
   ASSERT_NE(screenText(rig.m, 1, 1, 80), pictureText);
   ToolkitParams& p = rig.lg.params;
+  // The status clock runs right of "Time :" as the start-up put it.
+  p.Row = 5;
+  p.Column = 25;
+  p.ClockAttr = colorAttr(14, 4);
+  p.Param1 = 3;
+  ClockOn(rig.tk, p);
   p.Row = 17;
   p.Column = 42;
   p.AsciiCode = 27;
-  p.ClockAttr = 0;
   std::string shownText, shownAttrs;
+  bool clockDuring = true;
   rig.b.call([&](Machine& m) {
     shownText = screenText(m, 1, 1, 80);
     shownAttrs = screenAttrHex(m, 1, 1, 80);
+    clockDuring = rig.tk.background.clockOn;
   });
   rig.esc();
   const ProgramExit exit = rig.run([&] { showSectionScreen(rig.lg); });
@@ -275,9 +283,14 @@ TEST(SectionScreens, F7ShowsTheSectionListAndPutsTheWholeScreenBack) {
   EXPECT_EQ(p.Row, 17);
   EXPECT_EQ(p.Column, 42);
   EXPECT_EQ(p.AsciiCode, 0);
-  // The status clock is started again where and how the start-up put it.
-  EXPECT_EQ(p.ClockAttr, colorAttr(14, 4));
-  EXPECT_EQ(p.Param1, 3);
+  // The picture covers the clock's place: it stops, and starts again where and how it ran.
+  EXPECT_FALSE(clockDuring);
+  const BackgroundState& clock = rig.tk.background;
+  EXPECT_TRUE(clock.clockOn);
+  EXPECT_EQ(clock.clockRow, 5);
+  EXPECT_EQ(clock.clockColumn, 25);
+  EXPECT_EQ(clock.clockAttr, colorAttr(14, 4));
+  EXPECT_EQ(clock.clockFormat, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/multipliers.h"
@@ -24,6 +25,14 @@ const std::string kBadCheck =
     "     ********  Invalid CHECK # - Valid range is 1 -99 ******        ";
 const std::string kBadSection =
     "        ********  INVALID Section   F7 = Valid Sections  *******    ";
+
+// The tones of a run but the break question's own (1000 Hz), which the end of every
+// scenario sounds.
+std::vector<std::pair<int, int64_t>> refusalTones(const test::LoggerRig& rig) {
+  std::vector<std::pair<int, int64_t>> tones = rig.b.tones;
+  std::erase_if(tones, [](const auto& tone) { return tone.first == 1000; });
+  return tones;
+}
 
 std::string messageRow(const Machine& m) { return screenText(m, 22, 7, 67); }
 int cursorColumn(const Machine& m) { return m.video.cursorCol + 1; }
@@ -114,8 +123,8 @@ TEST(EntryScenarios, ADupeOnAnotherBandIsRefusedAndItsCallEmptied) {
   EXPECT_EQ(again, kLogging);
   EXPECT_EQ(callCells, std::string(10, ' '));
   EXPECT_EQ(column, 46);
-  ASSERT_EQ(rig.b.tones.size(), 1u);
-  EXPECT_EQ(rig.b.tones[0].first, 200);
+  ASSERT_EQ(refusalTones(rig).size(), 1u);
+  EXPECT_EQ(refusalTones(rig)[0].first, 200);
   EXPECT_EQ(rig.lg.contest.qsoCount, 2);
   const std::string log = readLog();
   EXPECT_EQ(fileField(log, 2, 4, 10), "K1ABC     ");
@@ -151,12 +160,12 @@ TEST_P(CheckField, IsRefusedWithMessage7UnlessItsValueIsFrom1To99) {
     EXPECT_EQ(message, kLogging);
     EXPECT_EQ(column, 66);  // on to the section
     EXPECT_EQ(check, c.stored);
-    EXPECT_TRUE(rig.b.tones.empty());
+    EXPECT_TRUE(refusalTones(rig).empty());
   } else {
     EXPECT_EQ(message, kBadCheck.substr(0, 67));
     EXPECT_EQ(column, 59);
-    ASSERT_EQ(rig.b.tones.size(), 1u);
-    EXPECT_EQ(rig.b.tones[0].first, 200);
+    ASSERT_EQ(refusalTones(rig).size(), 1u);
+    EXPECT_EQ(refusalTones(rig)[0].first, 200);
   }
 }
 
@@ -303,7 +312,7 @@ TEST(EntryScenarios, ACorrectionChecksNoDupeReachesTheBandAndKeepsWhatIsNotTyped
   EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, band), 4), "40  ");
   EXPECT_EQ(fileField(log, 2, offsetof(ContactRecord, hisNumber), 5), "5    ");
   EXPECT_EQ(rig.lg.contest.qsoCount, 2);
-  EXPECT_TRUE(rig.b.tones.empty());
+  EXPECT_TRUE(refusalTones(rig).empty());
 }
 
 // Contacts in a row, each on the current band, ended with F1.

@@ -23,21 +23,23 @@ std::string readLog() {
 // One contact as ss.dat holds it.
 std::string logged(const char* band, const std::string& call, const char* his, const char* prec,
                    const char* check, const char* section, int number, const char* time,
-                   const char* mult = "  ") {
+                   const char* mult = "  ", const char* off = "    ") {
   auto pad = [](std::string s, size_t n) {
     s.resize(n, ' ');
     return s;
   };
   return pad(band, 4) + pad(call, 10) + pad(his, 5) + pad(prec, 1) + pad(check, 2) +
-         pad(section, 3) + pad(" " + std::to_string(number), 5) + time + "    " + "11-07-26" + " " +
+         pad(section, 3) + pad(" " + std::to_string(number), 5) + time + off + "11-07-26" + " " +
          mult;
 }
 
 // As the orderly end writes them, each a new multiplier.
 const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100", " 1");
 const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2");
-// The check is kept as typed, its leading blank too; the section loses its blanks.
-const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", " 7", "ON", 3, "2101", " 3");
+// The check is kept as typed, its leading blank too; the section loses its blanks. The
+// last contact gets the time of the end as its off time.
+const std::string kThird =
+    logged("40", "VE3XYZ", "1234", "Q", " 7", "ON", 3, "2101", " 3", "2101");
 
 // Three contacts, the third on another band and a minute later, then the orderly end.
 void logThree(test::LoggerRig& rig) {
@@ -89,7 +91,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-  EXPECT_EQ(last, "40  ║11-07-26║2101       ║ 3   ║1234 ║  Q  ║VE3XYZ    ║   7  ║  ON    ║   3 ");
+  EXPECT_EQ(last, "40  ║11-07-26║2101   2101║ 3   ║1234 ║  Q  ║VE3XYZ    ║   7  ║  ON    ║   3 ");
   EXPECT_EQ(second, "20  ║11-07-26║2100       ║ 2   ║5    ║  B  ║K1ABC     ║  99  ║  EMA   ║   2 ");
   // A new contact gets the next number; the band is not kept from the last run.
   EXPECT_EQ(fresh, "    ║        ║           ║4    ║     ║     ║          ║      ║        ║     ");
@@ -176,8 +178,11 @@ TEST(Logging, AFullStoreRefusesTheContactWithTheStoresError) {
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(shown, "Error -2  ");
   EXPECT_EQ(rig.lg.contest.qsoCount, 327);
-  // Rewritten at the end with the first contact's multiplier number, and nothing added.
-  EXPECT_EQ(readLog(), full.replace(47, 2, " 1"));
+  // Rewritten at the end with the first contact's multiplier number and the last one's off
+  // time, and nothing added.
+  full.replace(47, 2, " 1");
+  full.replace(326 * sizeof(ContactRecord) + offsetof(ContactRecord, offTime), 4, "2100");
+  EXPECT_EQ(readLog(), full);
 }
 
 TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
@@ -208,7 +213,8 @@ TEST(Logging, AnEndNotAskedForWritesTheWholeLogWithoutAWord) {
   });
   rig.quit();
   ASSERT_EQ(rig.run().code, 0);
-  EXPECT_EQ(afterSave, kFirst);
+  // As the orderly end keeps it: the off time on the last contact.
+  EXPECT_EQ(afterSave, logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100", " 1", "2100"));
   EXPECT_EQ(tookMs, 0);
   EXPECT_EQ(shown.find("Error"), std::string::npos) << shown;
 }
@@ -255,6 +261,7 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   rig.b.call([&](Machine& m) { onWrite = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
   rig.quit();  // the write-back fails too: the program goes on
+  rig.b.advance(300);  // past the question's tone
   rig.b.call([&](Machine& m) { onEnd = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
   rig.b.call([&](Machine&) {
@@ -269,7 +276,8 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   EXPECT_EQ(onWrite.substr(0, 34 + reason.size()), "Error writing record 2 to ss.dat: " + reason);
   EXPECT_EQ(onEnd.substr(0, 22 + reason.size()), "Error writing ss.dat: " + reason);
   EXPECT_EQ(rig.lg.contest.qsoCount, 2);
-  EXPECT_EQ(readLog(), kFirst + kSecond);
+  // The off time stamped by the end that failed stays.
+  EXPECT_EQ(readLog(), kFirst + logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2", "2100"));
 }
 
 struct FaultName {

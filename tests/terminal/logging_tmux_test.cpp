@@ -28,7 +28,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
     tmux.send("F1");
     // The next form stands ready for contact 2.
     ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║2    ║")) << tmux.screen();
-    tmux.send("Escape");
+    ASSERT_TRUE(tmux.quit()) << tmux.screen();
     ASSERT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
   }
   const std::string log = test::readFile(dir.path() + "/ss.dat");
@@ -41,8 +41,9 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
   tmux.send("Enter");
   tmux.send("F4");
   EXPECT_TRUE(tmux.waitFor("W1AW")) << tmux.screen();
-  tmux.send("Escape");
-  tmux.send("Escape");
+  tmux.send("Escape");  // drops the correction
+  ASSERT_TRUE(tmux.waitFor("Logging QSO")) << tmux.screen();
+  ASSERT_TRUE(tmux.quit()) << tmux.screen();
   EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 

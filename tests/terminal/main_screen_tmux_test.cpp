@@ -55,7 +55,7 @@ TEST(MainScreenInTmux, TitleBoxesAndKeyNamesStandInTheirRows) {
   for (const Row& r : expected) {
     EXPECT_EQ(trimmedEnd(rows[static_cast<size_t>(r.row - 1)]), r.text) << "row " << r.row;
   }
-  tmux.send("Escape");
+  ASSERT_TRUE(tmux.quit()) << tmux.screen();
   EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 

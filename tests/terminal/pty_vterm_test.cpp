@@ -168,6 +168,8 @@ TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
   term.type("\r12\ra\r72\rct\x1bOP");  // the other fields, F1
   ASSERT_TRUE(term.waitFor("2   ")) << term.contents();
   term.type("\x1b");
+  ASSERT_TRUE(term.waitFor("Take a break")) << term.contents();
+  term.type("y");
   EXPECT_EQ(term.waitExit(), 0);
   const std::string log = test::readFile(dir.path() + "/ss.dat");
   ASSERT_EQ(log.size(), 49u);

@@ -24,7 +24,7 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
   // The call typed meanwhile stands in the call field of the entry row.
   EXPECT_TRUE(tmux.waitFor("w1aw")) << tmux.screen();
-  tmux.send("Escape");
+  ASSERT_TRUE(tmux.quit()) << tmux.screen();
   EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 

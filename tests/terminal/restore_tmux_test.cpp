@@ -47,7 +47,7 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
   EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
   if (c.signal == 0) {
-    tmux.send("Escape");
+    ASSERT_TRUE(tmux.quit()) << tmux.screen();
   } else {
     const std::string pid = loggerPid(dir.path());
     ASSERT_FALSE(pid.empty());

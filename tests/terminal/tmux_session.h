@@ -71,6 +71,15 @@ class TmuxSession {
   // send-keys with tmux key names ("F1", "C-Left", "S-Enter", ...).
   void send(const std::string& keys) { shellOutput(tmux() + " send-keys -t t " + keys); }
 
+  // ESC, and once the question is up, the answer that stops the contest. Sent apart, so
+  // that the ESC is not taken as Alt with the answer.
+  bool quit() {
+    send("Escape");
+    if (!waitFor("Take a break")) return false;
+    send("-l y");
+    return true;
+  }
+
   std::string screen() const { return shellOutput(tmux() + " capture-pane -p -t t"); }
 
   // A pane format value, e.g. "#{alternate_on}", "#{cursor_flag}", "#{pane_pid}".
