@@ -94,18 +94,15 @@ void drawRecentPanel(Logger& lg) {
   p.Column = kPanelColumn;
   p.TextAttr = colorAttr(10, 1);
   const int32_t first = c.qsoCount < kPanelRows ? 1 : c.qsoCount - (kPanelRows - 1);
-  // Only the first contact of a pass the store cannot give is shown as an error (each
-  // screen holds the program 2 seconds); its row says so rather than show another
-  // contact's fields.
-  bool reported = false;
   for (int32_t n = c.qsoCount; n >= first; --n) {
     std::string line;
     const auto shown = [&](int32_t, const ContactRecord& r) {
       lg.record = r;
       line = recentLine(r);
     };
-    if (walkContacts(lg, n, n, !reported, shown, [](int32_t) {}) != 0) {
-      reported = true;
+    // A contact the store cannot give says so on its row, not with an error screen that
+    // would hold every pass of the loop for 2 seconds; nor does it show another's fields.
+    if (walkContacts(lg, n, n, false, shown, [](int32_t) {}) != 0) {
       line = "Contact " + std::to_string(n) + " cannot be read from the store";
       line.resize(kRecentLineWidth, ' ');
     }

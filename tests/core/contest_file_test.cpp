@@ -96,8 +96,12 @@ TEST_F(ContestFileTest, TheStarFieldIsShownWhileTheLogIsReadAndThenTakenAway) {
   rig.lg.params.TextAttr = 0x1B;
   PrintAt(rig.tk, "W1AW", rig.lg.params);
   const std::vector<uint8_t> before = rig.m.video.mem;
+  const int presentsBefore = rig.b.presents;
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   EXPECT_EQ(rig.m.video.mem, before);
+  // The star field went out to the screen before the file was read, though the load itself
+  // never waits.
+  EXPECT_EQ(rig.b.presents, presentsBefore + 1);
   // The load leaves no wait to look in, but the display's work area still holds the last
   // picture it put on the screen: the star field, cell for cell.
   test::LoggerRig shown;

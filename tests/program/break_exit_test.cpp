@@ -1,0 +1,200 @@
+// ESC's question and the orderly end, the whole program running on the headless machine:
+// N goes on, any other key ends with the off time on the last contact; contacts the
+// store cannot give are not corrected; an error screen gives the logging screen back.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "logger_fixture.h"
+#include "platform/files.h"
+
+namespace sslog {
+namespace {
+
+const std::string kBreakQuestion =
+    "            Take a break from Contest Now ( Y or N ) ?              ";
+
+std::string readLog() {
+  std::string data;
+  EXPECT_TRUE(fileReadAll("ss.dat", data).ok());
+  return data;
+}
+
+std::string offTimeOf(const std::string& log, int n) {
+  return log.substr(static_cast<size_t>(n - 1) * sizeof(ContactRecord) +
+                        offsetof(ContactRecord, offTime),
+                    4);
+}
+
+void logOne(test::LoggerRig& rig, const char* call) {
+  rig.fields({call, "12", "a", "72", "ct"});
+  rig.fkey(1);
+}
+
+struct Answer {
+  const char* name;
+  uint16_t word;
+};
+
+class BreakAnswer : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(BreakAnswer, AnyKeyButNEndsWithTheOffTimeOfTheAnswer) {
+  test::LoggerRig rig;
+  rig.band("20");
+  logOne(rig, "w1aw");
+  logOne(rig, "k1abc");
+  rig.b.advance(3 * 60000);  // the answer comes at 21:03
+  rig.esc();
+  rig.b.key(GetParam().word);
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  const std::string log = readLog();
+  EXPECT_EQ(offTimeOf(log, 1), "    ");
+  EXPECT_EQ(offTimeOf(log, 2), "2103");
+  // The clock and the hooks are gone, and the screen is cleared.
+  EXPECT_FALSE(rig.tk.background.installed);
+  EXPECT_EQ(screenRowsText(rig.m).find_first_not_of(" \n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakAnswer,
+                         ::testing::Values(Answer{"Y", keyWord(21, 'Y')},
+                                           Answer{"y", keyWord(21, 'y')},
+                                           Answer{"Enter", keyWord(28, 13)},
+                                           Answer{"Esc", keyWord(1, 27)},
+                                           Answer{"F1", keyWord(59, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Break, NOrNGoesOnWithAFreshFormAndSavesNothing) {
+  for (const char* no : {"N", "n"}) {
+    std::filesystem::remove("ss.dat");
+    test::LoggerRig rig;
+    rig.band("20");
+    logOne(rig, "w1aw");
+    std::string asked, logBefore, logAfter, fresh;
+    rig.b.call([&](Machine&) { logBefore = readLog(); });
+    rig.b.text("k1");  // typed, then dropped by the break
+    rig.esc();
+    rig.b.advance(400);  // the question's tone
+    rig.b.call([&](Machine& m) { asked = screenText(m, 22, 7, 68); });
+    rig.b.text(no);
+    rig.b.call([&](Machine& m) {
+      logAfter = readLog();
+      fresh = screenText(m, 19, 46, 10);
+    });
+    rig.quit();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    EXPECT_EQ(asked, kBreakQuestion) << no;
+    EXPECT_EQ(logAfter, logBefore) << no;
+    EXPECT_EQ(fresh, std::string(10, ' ')) << no;
+    EXPECT_EQ(rig.b.tones.front(), std::make_pair(1000, int64_t{274})) << no;
+  }
+}
+
+TEST(Break, AnOffTimeAlreadySetIsKeptAndAnEmptyLogGetsNone) {
+  {
+    test::LoggerRig rig;
+    ASSERT_EQ(rig.run([&] {
+                rig.quit();
+                runLogger(rig.lg);
+              }).code,
+              0);
+    EXPECT_EQ(readLog(), "");
+  }
+  {
+    test::LoggerRig rig;
+    rig.band("20");
+    logOne(rig, "w1aw");
+    rig.quit();
+    ASSERT_EQ(rig.run().code, 0);
+  }
+  EXPECT_EQ(offTimeOf(readLog(), 1), "2100");
+  // A second run an hour later, stopped with no new contact.
+  test::LoggerRig rig;
+  rig.b.setSystemTime(DateTime{2026, 11, 7, 22, 0, 0, 0, 6});
+  rig.band("20");
+  rig.quit();
+  ASSERT_EQ(rig.run().code, 0);
+  EXPECT_EQ(offTimeOf(readLog(), 1), "2100");
+}
+
+// A log one contact longer than the store: contact 328 is in ss.dat but not in memory.
+std::string logLongerThanTheStore(test::LoggerRig& rig) {
+  std::string log;
+  for (int n = 1; n <= 328; ++n) {
+    ContactRecord r = blankRecord();
+    setField(r.band, "20");
+    setField(r.call, "K" + std::to_string(n));
+    setField(r.hisNumber, "1");
+    setField(r.prec, "A");
+    setField(r.check, "50");
+    setField(r.section, "CT");
+    setMyNumber(r, n);
+    log.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  EXPECT_TRUE(fileReplace("ss.dat", log).ok());
+  rig.b.setMemAvailable(16384);  // capacity 328: contacts 1..327
+  return log;
+}
+
+TEST(Corrections, AContactTheStoreCannotGiveIsNotCorrectedAndKeepsItsRecord) {
+  test::LoggerRig rig;
+  const std::string log = logLongerThanTheStore(rig);
+  rig.b.advance(2000);  // the load's report of contact 328
+  rig.band("20");
+  std::string f4Shown, f5Shown, entryAfter, panelRow;
+  rig.fkey(4);
+  rig.b.call([&](Machine& m) { f4Shown = screenText(m, 1, 1, 30); });
+  rig.b.advance(2000);
+  // Whatever is typed now goes to a fresh form, not into contact 328.
+  rig.b.text("x");
+  rig.fkey(1);
+  rig.fkey(5);
+  rig.b.text("328");
+  rig.enter();
+  rig.b.call([&](Machine& m) { f5Shown = screenText(m, 1, 1, 30); });
+  rig.b.advance(2000);
+  rig.b.call([&](Machine& m) {
+    entryAfter = screenText(m, 22, 7, 20);
+    panelRow = screenText(m, 14, 2, 12);
+  });
+  rig.b.text("y");
+  rig.fkey(1);
+  rig.b.call([&](Machine&) { EXPECT_EQ(readLog(), log); });
+  rig.quit();
+  rig.b.advance(6000);  // the end's reports
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(f4Shown.substr(0, 21), "Error getting record ");
+  EXPECT_EQ(f5Shown.substr(0, 21), "Error getting record ");
+  EXPECT_EQ(entryAfter, "     Logging QSO ***");
+  EXPECT_EQ(panelRow, "Contact 328 ");
+  // Contact 328 is in ss.dat as it was; the others got their numbers at the end.
+  const std::string after = readLog();
+  ASSERT_EQ(after.size(), log.size());
+  EXPECT_EQ(after.substr(327 * sizeof(ContactRecord)), log.substr(327 * sizeof(ContactRecord)));
+}
+
+TEST(ErrorScreens, GiveTheLoggingScreenBackAsItWas) {
+  test::LoggerRig rig;
+  logLongerThanTheStore(rig);
+  rig.b.advance(2000);
+  rig.band("20");
+  std::string before, during, after;
+  rig.b.call([&](Machine& m) { before = screenText(m, 1, 1, 80) + screenText(m, 24, 1, 80); });
+  logOne(rig, "w1aw");  // contact 329 does not fit
+  rig.b.call([&](Machine& m) { during = screenText(m, 1, 1, 8); });
+  rig.b.advance(2000);
+  rig.b.call([&](Machine& m) { after = screenText(m, 1, 1, 80) + screenText(m, 24, 1, 80); });
+  rig.quit();
+  rig.b.advance(6000);
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(during, "Error -2");
+  EXPECT_EQ(after, before);
+  EXPECT_NE(before.find("F1- Validate"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sslog
