@@ -12,11 +12,11 @@
 namespace sslog {
 namespace {
 
-// The panel covers the recent contacts (rows 8-14), which it saves, and the air-time line
-// (row 15), which the main loop draws again on its next pass.
+// The panel covers the recent contacts (rows 8-14) and the air-time line (row 15). All of
+// it is saved and put back: the air-time line leaves the right part of its row to the
+// main screen's colours and the lock-key indicators, which no pass draws again.
 constexpr int16_t kPanelTop = 8;
-constexpr int16_t kSavedBottom = 14;
-constexpr int16_t kClearedBottom = 15;
+constexpr int16_t kPanelBottom = 15;
 constexpr int16_t kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr int16_t kPanelAttr = 29;  // light magenta on blue
@@ -28,7 +28,7 @@ void clearPanel(Logger& lg) {
   ToolkitParams& p = lg.params;
   p.TextAttr = kPanelAttr;
   p.Column = 1;
-  for (int16_t row = kPanelTop; row <= kClearedBottom; ++row) {
+  for (int16_t row = kPanelTop; row <= kPanelBottom; ++row) {
     p.Row = row;
     PrintAt(*lg.tk, std::string(kScreenColumns, ' '), p);
   }
@@ -88,7 +88,7 @@ StringArray neededSections(const Logger& lg) {
 }  // namespace
 
 void showMultsWorked(Logger& lg) {
-  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kSavedBottom);
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kPanelBottom);
   clearPanel(lg);
   sortWorkedSections(lg);
   showMessage(lg, kMsgPressAnyKey);
@@ -99,7 +99,7 @@ void showMultsWorked(Logger& lg) {
 
 void showMultsNeeded(Logger& lg) {
   sortWorkedSections(lg);
-  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kSavedBottom);
+  ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kPanelBottom);
   showMessage(lg, kMsgOneMoment);
   StringArray needed = neededSections(lg);
   clearPanel(lg);

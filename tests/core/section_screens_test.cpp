@@ -204,18 +204,25 @@ const Screen kAllScreens[] = {
     {"F7", showSectionScreen},
 };
 
-TEST(SectionScreens, EachPanelPutsTheRecentContactsBackAndKeepsColumn) {
+TEST(SectionScreens, EachPanelPutsTheRecentContactsAndRow15BackAndKeepsColumn) {
   for (const Screen& s : kPanelScreens) {
     SectionScreenRig rig;
     rig.worked({"WY", "AK", "MI"});
-    const std::vector<uint8_t> before = rig.cells(8, 14);
+    // Row 15 holds the air-time line and, further right, the lock-key indicators on the
+    // main screen's red: no pass of the loop draws the right part again.
+    ToolkitParams& p = rig.lg.params;
+    p.Row = 15;
+    p.Column = 67;
+    p.TextAttr = 0x4E;
+    PrintAt(rig.tk, "Cap Num Ins", p);
+    const std::vector<uint8_t> before = rig.cells(8, 15);
     const std::vector<uint8_t> aboveBefore = rig.cells(1, 7);
     rig.lg.params.Column = 42;
     rig.lg.params.AsciiCode = 27;
     rig.esc();
     const ProgramExit exit = rig.run([&] { s.show(rig.lg); });
     EXPECT_FALSE(exit.scriptEnded) << s.name;
-    EXPECT_EQ(rig.cells(8, 14), before) << s.name << "\n" << rig.screen();
+    EXPECT_EQ(rig.cells(8, 15), before) << s.name << "\n" << rig.screen();
     EXPECT_EQ(rig.cells(1, 7), aboveBefore) << s.name;
     EXPECT_EQ(rig.lg.params.Column, 42) << s.name;
     EXPECT_EQ(rig.lg.params.AsciiCode, 0) << s.name;
