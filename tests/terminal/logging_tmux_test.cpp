@@ -17,7 +17,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
       "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
   {
     test::TmuxSession tmux(dir.path(), run);
-    ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+    ASSERT_TRUE(tmux.startContest()) << tmux.screen();
     tmux.send("-l 20");
     tmux.send("Enter");
     tmux.send("-l w1aw");
@@ -36,7 +36,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
   EXPECT_EQ(log.substr(0, 30), "20  W1AW      12   A72CT  1   ");
 
   test::TmuxSession tmux(dir.path(), run);
-  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
   tmux.send("-l 20");
   tmux.send("Enter");
   tmux.send("F4");

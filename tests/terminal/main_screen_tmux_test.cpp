@@ -30,7 +30,7 @@ TEST(MainScreenInTmux, TitleBoxesAndKeyNamesStandInTheirRows) {
   test::TempDir dir;
   test::TmuxSession tmux(
       dir.path(), "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'");
-  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
   const std::vector<std::string> rows = rowsOf(tmux.screen());
   ASSERT_GE(rows.size(), 25u) << tmux.screen();
   struct Row {

@@ -15,7 +15,7 @@ TEST(ResizeInTmux, TooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   test::TempDir dir;
   test::TmuxSession tmux(
       dir.path(), "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'");
-  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
   test::shellOutput(tmux.tmux() + " resize-window -t t -x 60 -y 20");
   ASSERT_TRUE(tmux.waitFor("The logger needs 80 x 25")) << tmux.screen();
   EXPECT_EQ(tmux.screen().find("Enter Current Band"), std::string::npos);

@@ -44,7 +44,7 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   const EndCase& c = GetParam();
   test::TempDir dir;
   test::TmuxSession tmux(dir.path(), wrapper());
-  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
   EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
   if (c.signal == 0) {
     ASSERT_TRUE(tmux.quit()) << tmux.screen();

@@ -71,6 +71,28 @@ class TmuxSession {
   // send-keys with tmux key names ("F1", "C-Left", "S-Enter", ...).
   void send(const std::string& keys) { shellOutput(tmux() + " send-keys -t t " + keys); }
 
+  // The first start in an empty folder: the UTC dialogue answered with `date` (mm-dd-yy)
+  // and `time` (hhmm), the time field left with ESC, then the band prompt. A start that
+  // has no dialogue goes straight to the band prompt.
+  bool startContest(const std::string& date = "11-05-94", const std::string& time = "2105") {
+    if (!waitUntil([&] {
+          const std::string s = screen();
+          return s.find("UTC DATE") != std::string::npos ||
+                 s.find("Enter Current Band") != std::string::npos;
+        }, 5000)) {
+      return false;
+    }
+    if (screen().find("UTC DATE") != std::string::npos) {
+      send("-l " + date);
+      send("Enter");
+      send("-l " + time);
+      send("Escape");
+      // The reminder stays up for 5 seconds.
+      if (!waitFor("Remember to reset")) return false;
+    }
+    return waitFor("Enter Current Band", 8000);
+  }
+
   // ESC, and once the question is up, the answer that stops the contest. Sent apart, so
   // that the ESC is not taken as Alt with the answer.
   bool quit() {
