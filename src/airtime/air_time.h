@@ -24,14 +24,16 @@ struct AirTime {
 };
 
 // Reads the stored total (the file is created empty when missing; shorter than one
-// record: 0 minutes).
+// record: 0 minutes; a negative total, which only a damaged file holds, counts as 0).
+// On a failure the total is 0 and the result says why.
 FileResult loadAirTime(AirTime& at);
 
 // Minutes of a run from its start to now, both hh:mm:ss (seconds not counted), across at
-// most one midnight.
+// most one midnight; never below 0 (a clock set back within the start's hour).
 int32_t runMinutes(const std::string& start, const std::string& now);
 
-// The stored minutes plus this run's, from sessionStart to the program clock's now.
+// The stored minutes plus this run's, from sessionStart to the program clock's now, kept
+// within 0..kMaxAirMinutes.
 int16_t airMinutes(const AirTime& at, Machine& m);
 
 // " [ Airtime = h Hours m Minutes    - rate QSO P/H ]" for a total and the contact count.
@@ -40,7 +42,8 @@ std::string airTimeLineText(int16_t minutes, int32_t qsoCount);
 // The line at row 15, column 1 in yellow on red (Row, Column and TextAttr are left so).
 void drawAirTimeLine(Toolkit& tk, ToolkitParams& p, const AirTime& at, int32_t qsoCount);
 
-// Folds this run into storedAirMinutes and writes it as record 1.
+// Writes the total with this run as record 1, and only once it is written folds the run
+// into storedAirMinutes; a failure leaves storedAirMinutes as it was and says why.
 FileResult saveAirTime(AirTime& at, Machine& m);
 
 }  // namespace sslog

@@ -6,8 +6,10 @@
 namespace sslog {
 
 // Covers the whole screen, asks for the date (mm-dd-yy) and the time (hhmm) until ESC
-// leaves the time field with both complete, sets the clock, shows the reminder for 5
-// seconds (a key ends it) and puts the screen back. AsciiCode is left 0.
+// leaves the time field with both complete and both a real date and time (the free rows
+// say why one is not), sets the clock, shows the reminder for 5 seconds (a key ends it
+// and is taken, so it does not reach the logging screen) and puts the screen back.
+// AsciiCode is left 0.
 void setUtcClock(Toolkit& tk, ToolkitParams& p);
 
 }  // namespace sslog
