@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/contest_data.h"
+#include "core/contest_file.h"
 #include "core/main_loop.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "toolkit/system_probe.h"
 #include "toolkit/toolkit.h"
@@ -49,11 +51,30 @@ struct LoggerRig {
   }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
   void del() { b.key(keyWord(83, 0)); }
-  // The answer to the band prompt of the first form of a run.
+  // The UTC dialogue of a new contest, answered with the headless machine's own date and
+  // time, so that the stamps are what they would be without it; a key cuts the reminder
+  // short (the dialogue takes it).
+  void utcDialogue(const char* date = "11-07-26", const char* time = "2100") {
+    b.text(date);
+    enter();
+    b.text(time);
+    esc();
+    b.text(" ");
+    dialogueAnswered = true;
+  }
+  // The answer to the band prompt of the first form of a run; in a folder whose ss.dat
+  // holds no contact yet, the UTC dialogue comes first and is answered.
   void band(const char* name) {
+    if (!dialogueAnswered && !folderHasContacts()) utcDialogue();
+    dialogueAnswered = true;
     b.text(name);
     enter();
   }
+  static bool folderHasContacts() {
+    int64_t size = 0;
+    return fileSize(kContestFile, size).ok() && recordCountForLength(size) > 0;
+  }
+  bool dialogueAnswered = false;
   // Types each text into the next field, Enter after each but the last.
   void fields(std::initializer_list<const char*> texts) {
     size_t i = 0;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BreakAnswer,
                                            Answer{"Enter", keyWord(28, 13)},
                                            Answer{"Esc", keyWord(1, 27)},
                                            Answer{"F1", keyWord(59, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Break, NOrNGoesOnWithAFreshFormAndSavesNothing) {
   for (const char* no : {"N", "n"}) {
@@ -96,11 +96,11 @@ TEST(Break, NOrNGoesOnWithAFreshFormAndSavesNothing) {
 TEST(Break, AnOffTimeAlreadySetIsKeptAndAnEmptyLogGetsNone) {
   {
     test::LoggerRig rig;
-    ASSERT_EQ(rig.run([&] {
-                rig.quit();
-                runLogger(rig.lg);
-              }).code,
-              0);
+    rig.utcDialogue();
+    rig.quit();  // on the band prompt
+    const ProgramExit end = rig.run();
+    ASSERT_FALSE(end.scriptEnded) << rig.screen();
+    EXPECT_EQ(end.code, 0);
     EXPECT_EQ(readLog(), "");
   }
   {

@@ -60,6 +60,7 @@ std::string storedMultNumber(test::LoggerRig& rig, int n) {
 
 TEST(EntryScenarios, TheFirstFormAsksForTheBandBeforeTheCall) {
   test::LoggerRig rig;
+  rig.utcDialogue();
   std::string first, after;
   int firstColumn = 0, afterColumn = 0;
   rig.b.call([&](Machine& m) {
@@ -83,6 +84,7 @@ TEST(EntryScenarios, TheFirstFormAsksForTheBandBeforeTheCall) {
 
 TEST(EntryScenarios, AnF1OrAnotherKeyOnTheBandPromptAsksAgain) {
   test::LoggerRig rig;
+  rig.utcDialogue();
   std::string shown;
   rig.fkey(1);
   rig.fkey(6);

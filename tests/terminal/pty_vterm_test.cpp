@@ -155,7 +155,13 @@ TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
   test::TempDir dir;
   PtyTerminal term(dir.path(), nullptr, false);
   ASSERT_TRUE(term.started());
-  ASSERT_TRUE(term.waitFor("Enter Current Band")) << term.contents();
+  // A new contest asks for the UTC date and time first: ESC leaves the time field.
+  ASSERT_TRUE(term.waitFor("UTC DATE (mm-dd-yy)")) << term.contents();
+  term.type("11-05-94\r2105");
+  ASSERT_TRUE(term.waitFor("2105")) << term.contents();
+  term.type("\x1b");
+  ASSERT_TRUE(term.waitFor("Remember to reset")) << term.contents();
+  ASSERT_TRUE(term.waitFor("Enter Current Band", 8000)) << term.contents();
   // The title light cyan on red (PC 11 on 4 is ANSI 14 on 1).
   EXPECT_EQ(term.colours(1, 1), std::make_pair(14, 1));
   term.type("20\r");  // the band, Enter
