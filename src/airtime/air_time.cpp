@@ -16,6 +16,8 @@ constexpr int16_t kLineRow = 15;
 constexpr int16_t kLineColumn = 1;
 constexpr int16_t kLineAttr = colorAttr(14, 4);
 static_assert(kLineAttr == 78);
+// The lock-key indicators stand from this column on the same row.
+constexpr int16_t kIndicatorColumn = 67;
 
 // The number in two characters of an hh:mm:ss text; what is not a digit counts as 0, as
 // a missing part of the time would.
@@ -100,6 +102,17 @@ void drawAirTimeLine(Toolkit& tk, ToolkitParams& p, const AirTime& at, int32_t q
   p.Column = kLineColumn;
   p.TextAttr = kLineAttr;
   PrintAt(tk, text, p);
+  // A line shorter than the last one (59 minutes become 1 Hours 0 Minutes) would leave the
+  // end of the old one behind: the rest of the row up to the indicators gets blanks, its
+  // colours left as they are.
+  const int16_t end = static_cast<int16_t>(kLineColumn + static_cast<int>(text.size()));
+  if (end < kIndicatorColumn) {
+    p.Column = end;
+    p.TextAttr = 0;
+    PrintAt(tk, std::string(static_cast<size_t>(kIndicatorColumn - end), ' '), p);
+    p.Column = kLineColumn;
+    p.TextAttr = kLineAttr;
+  }
 }
 
 FileResult saveAirTime(AirTime& at, Machine& m) {

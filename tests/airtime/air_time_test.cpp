@@ -172,8 +172,12 @@ TEST_F(AirTimeFixture, TheLineSitsOnRow15InYellowOnRedAndLeavesTheRestOfTheRow) 
   std::string yellowOnRed;
   for (int i = 0; i < n; ++i) yellowOnRed += "4E";
   EXPECT_EQ(screenAttrHex(m, 15, 1, n), yellowOnRed);
-  EXPECT_EQ(screenText(m, 15, n + 1, 80 - n), std::string(static_cast<size_t>(80 - n), '*'));
+  // Up to the indicators' place the rest of the row is blanked in its own colours (the end
+  // of a longer line must not stay); the indicators' cells are not touched.
+  EXPECT_EQ(screenText(m, 15, n + 1, 66 - n), std::string(static_cast<size_t>(66 - n), ' '));
   EXPECT_EQ(screenAttrHex(m, 15, n + 1, 1), "1F");
+  EXPECT_EQ(screenAttrHex(m, 15, 66, 1), "1F");
+  EXPECT_EQ(screenText(m, 15, 67, 14), std::string(14, '*'));
   EXPECT_EQ(p.Row, 15);
   EXPECT_EQ(p.Column, 1);
   EXPECT_EQ(p.TextAttr, 78);
@@ -182,7 +186,7 @@ TEST_F(AirTimeFixture, TheLineSitsOnRow15InYellowOnRedAndLeavesTheRestOfTheRow) 
   air.sessionStart = "21:00:00";
   at(21, 15, 30);
   drawAirTimeLine(tk, p, air, 10);
-  EXPECT_EQ(screenText(m, 15, 1, 48), " [ Airtime = 1 Hours 0 Minutes    - 10 QSO P/H ]");
+  EXPECT_EQ(screenText(m, 15, 1, 49), " [ Airtime = 1 Hours 0 Minutes    - 10 QSO P/H ] ");
 }
 
 // ---- airtime.dat ----
