@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "logger_fixture.h"
+#include "platform/video.h"
 
 namespace sslog {
 namespace {
@@ -71,28 +76,59 @@ TEST(EntryForm, AnEntryIsCompleteOnlyWithAllFiveTypedFields) {
   }
 }
 
-TEST(EntryForm, ShowRecordPrintsEveryFieldAtItsColumn) {
-  test::LoggerRig rig;
+// The texts of a record's fields, in the order they stand on the entry row.
+struct RecordTexts {
+  const char *band, *date, *onTime, *offTime;
+  int32_t myNumber;
+  const char *hisNumber, *prec, *call, *check, *section, *multNumber;
+};
+
+// The record shown on row 19 in light cyan on blue.
+void showRecordOf(test::LoggerRig& rig, const RecordTexts& t) {
   ContactRecord& r = rig.lg.record;
-  setField(r.band, "160");
-  setField(r.date, "11-07-26");
-  setField(r.onTime, "2100");
-  setField(r.offTime, "2359");
-  setMyNumber(r, 1234);
-  setField(r.hisNumber, "567");
-  setField(r.prec, "Q");
-  setField(r.call, "VE3XYZ/W1");
-  setField(r.check, "72");
-  setField(r.section, "LAX");
-  setField(r.multNumber, "77");
+  setField(r.band, t.band);
+  setField(r.date, t.date);
+  setField(r.onTime, t.onTime);
+  setField(r.offTime, t.offTime);
+  setMyNumber(r, t.myNumber);
+  setField(r.hisNumber, t.hisNumber);
+  setField(r.prec, t.prec);
+  setField(r.call, t.call);
+  setField(r.check, t.check);
+  setField(r.section, t.section);
+  setField(r.multNumber, t.multNumber);
   rig.lg.params.Row = 19;
   rig.lg.params.TextAttr = 0x1b;
   showRecord(rig.lg);
+}
+
+TEST(EntryForm, ShowRecordPrintsEveryFieldAtItsColumn) {
+  test::LoggerRig rig;
+  showRecordOf(
+      rig, {"160", "11-07-26", "2100", "2359", 1234, "567", "Q", "VE3XYZ/W1", "72", "LAX", "77"});
   EXPECT_EQ(screenText(rig.m, 19, 1, 80),
             " 160  11-07-26 2100   2359  1234 567     Q   VE3XYZ/W1    72     LAX      77    ");
   EXPECT_EQ(screenAttrHex(rig.m, 19, 2, 1), "1B");
   EXPECT_EQ(screenAttrHex(rig.m, 19, 76, 1), "1B");
   EXPECT_EQ(screenAttrHex(rig.m, 19, 1, 1), "07");
+}
+
+// Every field at its full width over a row that held something else: a field written
+// short would leave a character of the old row showing.
+TEST(EntryForm, ShowRecordWritesEachFieldWholeOverWhatTheRowHeld) {
+  test::LoggerRig rig;
+  for (int col = 1; col <= 80; ++col) {
+    const size_t at = static_cast<size_t>(videoOffset(rig.m.video, 18, col - 1));
+    rig.m.video.mem[at] = '#';
+    rig.m.video.mem[at + 1] = 0x4f;
+  }
+  // The call has ten characters, the whole field.
+  showRecordOf(rig, {"160M", "11-07-26", "2100", "2359", 1234, "56789", "Q", "VE3XYZ/W1A", "72",
+                     "LAX", "77"});
+  EXPECT_EQ(screenText(rig.m, 19, 1, 80),
+            "#160M#11-07-26#2100###2359# 1234#56789###Q###VE3XYZ/W1A###72#####LAX######77####");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 46, 10), "1B1B1B1B1B1B1B1B1B1B");
+  EXPECT_EQ(screenAttrHex(rig.m, 19, 56, 3), "4F4F4F");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/store_sizing.h"
 #include "logger_fixture.h"
 #include "platform/files.h"
+#include "section_lists.h"
 
 namespace sslog {
 namespace {
@@ -190,6 +191,48 @@ TEST_F(MultipliersTest, RenumberingAfterTheOnlyContactOfASectionChangedDropsThat
   EXPECT_EQ(numbers(), (std::vector<std::string>{" 1", " 2", "  ", "  ", " 3", "  ", " 4"}));
   EXPECT_EQ(rig.lg.contest.multCount, 4);
   EXPECT_EQ(rig.lg.contest.workedSections.items, workedList({"VT ", "EMA", "CT ", "NH "}));
+}
+
+// As workedSections holds them: three characters, blank-padded.
+std::vector<std::string> padded(const std::vector<std::string>& sections) {
+  std::vector<std::string> out;
+  for (const std::string& s : sections) out.push_back((s + "   ").substr(0, 3));
+  return out;
+}
+
+TEST_F(MultipliersTest, EveryOneOfThe77SectionsFillsItsOwnEntry) {
+  const std::vector<std::string>& all = test::kSectionsAsListed;
+  ASSERT_EQ(all.size(), 77u);
+  // Renumbering a log that has them all, then one section again.
+  int32_t n = 0;
+  for (const std::string& section : all) {
+    ++n;
+    const std::string call = "K" + std::to_string(n);
+    ASSERT_EQ(putRecord(rig.lg, contactRecord({"20", call.c_str(), section.c_str()}, n), n), 0);
+  }
+  ASSERT_EQ(putRecord(rig.lg, contactRecord({"20", "W1AW", "ct"}, 78), 78), 0);
+  rig.lg.contest.qsoCount = 78;
+  renumberMultipliers(rig.lg, 0);
+  EXPECT_EQ(rig.lg.contest.multCount, 77);
+  EXPECT_EQ(rig.lg.contest.workedSections.items, padded(all));  // in record order
+  EXPECT_EQ(fieldText(stored(77).multNumber), "77");
+  EXPECT_EQ(fieldText(stored(78).multNumber), "  ");
+
+  // The same sections logged one by one: the 77th takes the last empty entry.
+  test::LoggerRig fresh;
+  createRecordStore(fresh.lg);
+  ContestData& c = fresh.lg.contest;
+  for (const std::string& section : all) {
+    fresh.lg.record = contactRecord({"20", "K1A", section.c_str()}, c.qsoCount + 1);
+    ASSERT_EQ(putRecord(fresh.lg, fresh.lg.record, c.qsoCount + 1), 0);
+    ++c.qsoCount;
+    checkNewMultiplier(fresh.lg);
+  }
+  EXPECT_EQ(c.multCount, 77);
+  EXPECT_EQ(c.workedSections.items, padded(test::kSectionsSorted));
+  ContactRecord last = blankRecord();
+  ASSERT_EQ(getRecord(fresh.lg, last, 77), 0);
+  EXPECT_EQ(fieldText(last.multNumber), "77");
 }
 
 TEST_F(MultipliersTest, AnEmptyLogHasNoDupeAndNothingToNumber) {

@@ -1,8 +1,10 @@
 // Contacts typed into the real entry form, the whole program running on the headless
 // machine: the band prompt, dupes, refused checks and sections, moving between fields,
-// multiplier numbers and their renumbering, and the section screens' closing keys.
+// multiplier numbers and their renumbering, and the screens the main loop's keys open (the
+// section lists and the help) with their closing keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/multipliers.h"
 #include "logger_fixture.h"
 #include "platform/files.h"
+#include "section_lists.h"
 #include "toolkit/record_store.h"
 
 namespace sslog {
@@ -172,8 +175,9 @@ TEST_P(CheckField, IsRefusedWithMessage7UnlessItsValueIsFrom1To99) {
 }
 
 const FieldCase kChecks[] = {
-    {"0", false, ""},   {"AB", false, ""},  {"  ", false, ""},  {"7", true, "7 "},
-    {"07", true, "07"}, {"99", true, "99"}, {"5a", true, "5A"},
+    {"0", false, ""},   {"AB", false, ""},  {"  ", false, ""},
+    {"7", true, "7 "},  {"07", true, "07"}, {"99", true, "99"},
+    {"5a", true, "5A"}, {"1", true, "1 "},  {"01", true, "01"},  // the lowest check itself
 };
 INSTANTIATE_TEST_SUITE_P(Checks, CheckField, ::testing::ValuesIn(kChecks));
 
@@ -417,6 +421,104 @@ TEST(EntryScenarios, TheKeyThatClosesASectionScreenIsNotActedOn) {
   EXPECT_EQ(rows[4], rows[2]);
   EXPECT_EQ(message, kLogging);
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+}
+
+// Names as the section panels show them: four columns each, blanks to column 80.
+std::string panelRow(const std::vector<std::string>& names) {
+  std::string row;
+  for (const std::string& n : names) row += (n + "    ").substr(0, 4);
+  row.resize(80, ' ');
+  return row;
+}
+
+TEST(EntryScenarios, F2ShowsTheWorkedSectionsAndF3TheOnesStillNeeded) {
+  test::LoggerRig rig;
+  rig.band("20");
+  logContacts(rig, {"EMA", "CT", "ema"});
+  std::vector<std::string> worked, needed;
+  auto panel = [&rig](std::vector<std::string>& rows) {
+    rig.b.call([&rows](Machine& m) {
+      for (int row = 8; row <= 11; ++row) rows.push_back(screenText(m, row, 1, 80));
+    });
+  };
+  rig.fkey(2);
+  panel(worked);
+  rig.esc();
+  rig.fkey(3);
+  panel(needed);
+  rig.esc();
+  rig.quit();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  const std::string blank(80, ' ');
+  EXPECT_EQ(worked, (std::vector<std::string>{panelRow({"CT", "EMA"}), blank, blank, blank}));
+  std::vector<std::string> missing;
+  for (const std::string& s : test::kSectionsSorted) {
+    if (s != "CT" && s != "EMA") missing.push_back(s);
+  }
+  ASSERT_EQ(missing.size(), 75u);
+  std::vector<std::string> rows;
+  for (size_t first = 0; first < missing.size(); first += 20) {
+    const size_t last = std::min(first + 20, missing.size());
+    rows.push_back(panelRow({missing.begin() + static_cast<std::ptrdiff_t>(first),
+                             missing.begin() + static_cast<std::ptrdiff_t>(last)}));
+  }
+  EXPECT_EQ(needed, rows);
+}
+
+// Two rows of the field-explanation picture and the help text's top row.
+const std::string kFieldHelpRow8 =
+    "        ↑               ↑             ↑            ↑           ↑ Maximum Records";
+const std::string kFieldHelpRow11 =
+    "Band Of Operation            │ His Contact #                         New Mult # ";
+const std::string kHelpTextRow1 =
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~[ HELP ]~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
+
+TEST(EntryScenarios, F8AndF9ShowTheFieldPictureThenTheHelpTextAndEscReturnsToLogging) {
+  struct Page {
+    std::string row1, row8, row11;
+  };
+  for (int key : {8, 9}) {
+    SCOPED_TRACE(testing::Message() << "F" << key);
+    test::LoggerRig rig;
+    rig.band("20");
+    std::string before, after, message;
+    std::vector<Page> pages;
+    size_t tonesAfter = 99;
+    auto page = [&] {
+      rig.b.call([&](Machine& m) {
+        pages.push_back(
+            {screenText(m, 1, 1, 80), screenText(m, 8, 1, 80), screenText(m, 11, 1, 80)});
+      });
+    };
+    rig.b.call([&](Machine& m) { before = screenRowsText(m); });
+    rig.fkey(key);
+    page();
+    rig.b.text("x");  // any key but ESC turns the page
+    page();
+    rig.enter();
+    page();
+    rig.esc();
+    rig.b.call([&](Machine& m) {
+      after = screenRowsText(m);
+      message = messageRow(m);
+      tonesAfter = rig.b.tones.size();
+    });
+    rig.quit();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].row8, kFieldHelpRow8);
+    EXPECT_EQ(pages[0].row11, kFieldHelpRow11);
+    EXPECT_EQ(pages[1].row1, kHelpTextRow1);
+    EXPECT_EQ(pages[2].row8, kFieldHelpRow8);  // and round again
+    EXPECT_EQ(pages[2].row11, kFieldHelpRow11);
+    // Back to the logging screen as it was, and ESC asked nothing: no break question, no
+    // tone of its own.
+    EXPECT_EQ(message, kLogging);
+    EXPECT_EQ(tonesAfter, 0u);
+    EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace

@@ -232,6 +232,35 @@ TEST(Logging, ALogThatCannotBeReadEndsTheStartWithCodeOne) {
   EXPECT_TRUE(fs::is_directory("ss.dat"));
 }
 
+// A log that cannot even be created: the working directory is gone (a permission would
+// not stop root). The start goes on with an empty log and says why.
+TEST(Logging, ALogThatCannotBeCreatedIsShownAndTheStartGoesOnWithAnEmptyLog) {
+  const fs::path home = fs::current_path();
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  ASSERT_EQ(::rmdir((home / "gone").c_str()), 0);
+  test::LoggerRig rig;
+  std::string shown, prompt;
+  rig.b.call([&](Machine& m) {
+    shown = screenText(m, 1, 1, 80);
+    fs::current_path(home);  // the end may write again
+  });
+  rig.b.advance(2000);
+  rig.b.call([&](Machine& m) { prompt = screenText(m, 22, 7, 67); });
+  rig.band("20");
+  rig.quit();
+  const ProgramExit end = rig.run();
+  fs::current_path(home);
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 0);
+  const std::string said = "Error creating ss.dat: No such file or directory";
+  EXPECT_EQ(shown, said + std::string(80 - said.size(), ' '));
+  EXPECT_EQ(rig.lg.contest.qsoCount, 0);
+  const std::string bandPrompt =
+      "                Enter Current Band  (10,15,20,40,80,160)            ";
+  EXPECT_EQ(prompt, bandPrompt.substr(0, 67));
+}
+
 struct Fault {
   const char* name;
   void (*make)();  // ss.dat refuses writes from now on

@@ -126,6 +126,12 @@ TEST_F(DecodeTest, EachStreamTypeGivesItsCells) {
       {"word escape: high byte before low is no run",
        stream(2, {0xFF, 0x1B, 0x1B, 0xFF, 'C'}),
        {0x1B, 0xFF, 'C'}},
+      {"byte escape FFh, the largest byte escape: FFh starts a run, zero is a literal",
+       stream(2, {0xFF, 0x00, 'A', 0xFF, 3, 'C', 0x00, 'D'}),
+       {'A', 'C', 'C', 'C', 0x00, 'D'}},
+      {"word escape 0100h, the smallest word escape: zero alone is a literal",
+       stream(2, {0x00, 0x01, 'A', 0x00, 'B', 0x00, 0x01, 3, 'C', 'D'}),
+       {'A', 0x00, 'B', 'C', 'C', 'C', 'D'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"_x", "a", "Z", "[", "1"},
                   kFolded,
                   {"1", "a", "Z", "[", "_x"}},
+        // Folded to upper case, z (7Ah) counts as Z (5Ah) and comes before [ (5Bh); folded
+        // to lower case or left alone it would come after.
+        OrderCase{"TheLastLetterFoldsToo",
+                  {"[", "z", "`", "y", "Z1"},
+                  kFolded,
+                  {"y", "z", "Z1", "[", "`"}},
         OrderCase{"ExactCaseKeepsTheCodeOrderOfPunctuation",
                   {"_x", "a", "Z", "[", "1"},
                   kExactCase,

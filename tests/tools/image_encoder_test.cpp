@@ -180,6 +180,14 @@ TEST(EncodeStreamTest, RunsAndLiteralsAsEachTypeAllows) {
        Bytes(5, 'z'),
        {kStreamEscape, 0x0102},
        {2, 6, 0, 0x02, 0x01, 0x02, 0x01, 5, 'z'}},
+      {"escape FFh is the largest byte escape",
+       {'a', 0xFF, 0x00, 'b'},
+       {kStreamEscape, 0xFF},
+       {2, 8, 0, 0xFF, 0x00, 'a', 0xFF, 1, 0xFF, 0x00, 'b'}},
+      {"escape 0100h is the smallest word escape",
+       {'a', 0x00, 'b', 0x00, 0x01},
+       {kStreamEscape, 0x0100},
+       {2, 10, 0, 0x00, 0x01, 'a', 0x00, 'b', 0x00, 0x01, 1, 0x00, 0x01}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
