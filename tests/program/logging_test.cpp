@@ -246,6 +246,7 @@ TEST(Logging, ALogThatCannotBeCreatedIsShownAndTheStartGoesOnWithAnEmptyLog) {
     fs::current_path(home);  // the end may write again
   });
   rig.b.advance(2000);
+  rig.utcDialogue();  // an empty log is a new contest
   rig.b.call([&](Machine& m) { prompt = screenText(m, 22, 7, 67); });
   rig.band("20");
   rig.quit();
