@@ -26,19 +26,14 @@ namespace {
 constexpr double kPassGoalSeconds = 50e-6;
 
 void mainLoopPass(benchmark::State& state, Timing& t) {
-  auto rig = std::make_unique<Rig>();
-  FileResult r;
-  const bool returned = rig->run([&] {
-    createRecordStore(rig->lg);
-    r = loadContestData(rig->lg);
-    renumberMultipliers(rig->lg, 0);
-    MainScreen(rig->tk, 0, 0);
-  });
-  Logger& lg = rig->lg;
-  if (!returned || !r.ok() || lg.contest.qsoCount != kFullLogContacts) {
+  std::string failure;
+  const auto rig = loadedSampleRig(failure);
+  if (!failure.empty() || !rig->run([&] { MainScreen(rig->tk, 0, 0); })) {
     t.failed = true;
-    return state.SkipWithError("the full log could not be loaded");
+    return state.SkipWithError(failure.empty() ? "the main screen ended the program"
+                                               : failure.c_str());
   }
+  Logger& lg = rig->lg;
   // An hour and a half on the air, so the line carries a rate.
   lg.contest.airTime.storedAirMinutes = 90;
   lg.contest.airTime.sessionStart = "20:30:00";

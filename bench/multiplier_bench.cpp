@@ -45,21 +45,10 @@ struct Figures {
   Timing renumber, renumberStale, dupe, logOne;
 };
 
-// The rig with ss.dat loaded and renumbered, or an empty text and what went wrong.
+// The sample log loaded, with its 83 sections as multipliers, or what went wrong.
 std::unique_ptr<Rig> loadedRig(std::string& failure) {
-  auto rig = std::make_unique<Rig>();
-  FileResult r;
-  if (!rig->run([&] {
-        createRecordStore(rig->lg);
-        r = loadContestData(rig->lg);
-        renumberMultipliers(rig->lg, 0);
-      })) {
-    failure = "the load ended the program";
-  } else if (!r.ok()) {
-    failure = "the load failed: " + r.message;
-  } else if (rig->lg.contest.qsoCount != kFullLogContacts) {
-    failure = "qsoCount is " + std::to_string(rig->lg.contest.qsoCount) + ", not 999998";
-  } else if (rig->lg.contest.multCount != static_cast<int16_t>(kSections.size())) {
+  auto rig = loadedSampleRig(failure);
+  if (failure.empty() && rig->lg.contest.multCount != static_cast<int16_t>(kSections.size())) {
     failure = "the log has " + std::to_string(rig->lg.contest.multCount) + " multipliers, not 83";
   }
   return rig;

@@ -12,13 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "bench_rig.h"
 #include "core/contact_record.h"
+#include "core/contest_file.h"
+#include "core/multipliers.h"
 #include "core/store_sizing.h"
+#include "platform/files.h"
 
 namespace sslog::bench {
 
@@ -138,6 +143,25 @@ inline bool sampleLogReady(const char* program, const ScratchDir& dir) {
     return false;
   }
   return true;
+}
+
+// A rig with the sample log's ss.dat (in the current directory) loaded into a store of the
+// largest capacity and renumbered, as at start; `failure` says what went wrong, if anything.
+inline std::unique_ptr<Rig> loadedSampleRig(std::string& failure) {
+  auto rig = std::make_unique<Rig>();
+  FileResult r;
+  if (!rig->run([&] {
+        createRecordStore(rig->lg);
+        r = loadContestData(rig->lg);
+        renumberMultipliers(rig->lg, 0);
+      })) {
+    failure = "the load ended the program";
+  } else if (!r.ok()) {
+    failure = "the load failed: " + r.message;
+  } else if (rig->lg.contest.qsoCount != kFullLogContacts) {
+    failure = "qsoCount is " + std::to_string(rig->lg.contest.qsoCount) + ", not 999998";
+  }
+  return rig;
 }
 
 }  // namespace sslog::bench

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace sslog {
@@ -37,6 +38,48 @@ FileResult readAt(int fd, char* out, size_t size, off_t offset, size_t& got) {
 
 int openFor(const std::string& name, int flags) {
   return ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+}
+
+// Puts `temp` in `name`'s place. ext4 starts writing a file out to disk when it is renamed
+// over another (so that a crash cannot leave an empty file where an old one was); for a
+// file that need not be on disk that costs more than the whole write (a 77 MB sheet: some
+// 30 ms against 25). Swapping the two names and
+// removing the old file leaves the same result without it. Anything else where the file
+// should be (a directory, nothing at all), or a file system that cannot swap, is left to
+// rename, which refuses a directory.
+int putInPlace(const std::string& temp, const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(temp.c_str());  // the old file, under the new one's name now
+    return 0;
+  }
+  return ::rename(temp.c_str(), name.c_str());
+}
+
+// Closes without a sync; close() is where a full disk shows on some file systems.
+FileResult closeFile(OpenFile& file) {
+  const int closed = ::close(file.fd);
+  file.fd = -1;
+  return closed == 0 ? FileResult{} : failure(errno);
+}
+
+// The new contents go into name.new, which then takes the file's place: a reader sees the
+// old file or the new one, never half of one, and a failure leaves the old one.
+FileResult replaceBeside(const std::string& name, bool sync,
+                         const std::function<FileResult(OpenFile&)>& write) {
+  const std::string temp = name + ".new";
+  OpenFile file;
+  file.fd = openFor(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  if (file.fd < 0) return failure(errno);
+  FileResult r = write(file);
+  if (r.ok()) r = sync ? fileSyncClose(file) : closeFile(file);
+  // A synced file is on disk already, so the plain rename costs it nothing more.
+  if (r.ok() && (sync ? ::rename(temp.c_str(), name.c_str()) : putInPlace(temp, name)) != 0) {
+    r = failure(errno);
+  }
+  if (!r.ok()) ::unlink(temp.c_str());
+  return r;
 }
 
 }  // namespace
@@ -128,15 +171,14 @@ FileResult fileSyncClose(OpenFile& file) {
 }
 
 FileResult fileReplace(const std::string& name, const std::string& data) {
-  const std::string temp = name + ".new";
-  OpenFile file;
-  file.fd = openFor(temp, O_WRONLY | O_CREAT | O_TRUNC);
-  if (file.fd < 0) return failure(errno);
-  FileResult r = fileWriteAt(file, 0, data.data(), data.size());
-  if (r.ok()) r = fileSyncClose(file);
-  if (r.ok() && ::rename(temp.c_str(), name.c_str()) != 0) r = failure(errno);
-  if (!r.ok()) ::unlink(temp.c_str());
-  return r;
+  return replaceBeside(name, true, [&data](OpenFile& file) {
+    return fileWriteAt(file, 0, data.data(), data.size());
+  });
+}
+
+FileResult fileReplaceUnsynced(const std::string& name,
+                               const std::function<FileResult(OpenFile&)>& write) {
+  return replaceBeside(name, false, write);
 }
 
 }  // namespace sslog

@@ -2,6 +2,7 @@
 // The program's fixed-name files in the current directory: each access opens the file and
 // closes it at once, so nothing stays open while the operator types.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sslog {
@@ -52,5 +53,12 @@ FileResult fileSyncClose(OpenFile& file);
 // Replaces the whole file: written beside it, synced, then renamed over it, so a failed
 // write leaves the old file as it was.
 FileResult fileReplace(const std::string& name, const std::string& data);
+
+// Replaces the whole file with what `write` puts into it (from offset 0), written beside it
+// and put in its place, so a failure leaves the old file as it was; but not synced: for a
+// report made again from the log whenever it is asked for, where waiting for the disk buys
+// nothing.
+FileResult fileReplaceUnsynced(const std::string& name,
+                               const std::function<FileResult(OpenFile&)>& write);
 
 }  // namespace sslog

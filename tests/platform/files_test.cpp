@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
+
 #include "temp_dir.h"
 
 namespace sslog {
@@ -62,6 +65,37 @@ TEST(Files, ReplaceSwapsTheWholeFileOrLeavesTheOldOne) {
   EXPECT_FALSE(fileReplace("sheet.txt", "third\n").ok());
   ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
   EXPECT_EQ(all, "second\n");
+}
+
+TEST(Files, AnUnsyncedReplaceTakesWhatTheWriterPutsOrLeavesTheOldFile) {
+  test::TempDir dir;
+  ASSERT_TRUE(fileReplace("sheet.txt", "old sheet, longer than the new one\n").ok());
+  const FileResult done = fileReplaceUnsynced("sheet.txt", [](OpenFile& file) {
+    FileResult r = fileWriteAt(file, 0, "new ", 4);
+    if (r.ok()) r = fileWriteAt(file, 4, "sheet\n", 6);
+    return r;
+  });
+  ASSERT_TRUE(done.ok()) << done.message;
+  std::string all;
+  ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
+  EXPECT_EQ(all, "new sheet\n");
+  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);
+  // A writer that fails part-way: its failure is the result, the old file stays and
+  // nothing is left beside it.
+  const FileResult full = fileReplaceUnsynced("sheet.txt", [](OpenFile& file) {
+    if (FileResult r = fileWriteAt(file, 0, "half", 4); !r.ok()) return r;
+    return FileResult{ENOSPC, "No space left on device"};
+  });
+  EXPECT_EQ(full.error, ENOSPC);
+  ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
+  EXPECT_EQ(all, "new sheet\n");
+  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);
+  // A directory where the file should be: the rename fails, and the written file goes.
+  ASSERT_EQ(::mkdir("folder.txt", 0755), 0);
+  const FileResult blocked = fileReplaceUnsynced(
+      "folder.txt", [](OpenFile& file) { return fileWriteAt(file, 0, "x", 1); });
+  EXPECT_EQ(blocked.error, EISDIR);
+  EXPECT_NE(::access("folder.txt.new", F_OK), 0);
 }
 
 TEST(Files, CreateIfMissingNeverTouchesWhatIsThere) {
