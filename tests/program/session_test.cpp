@@ -108,5 +108,33 @@ TEST(Session, AnEndByTheWindowClosingKeepsTheOffTimeAndTheAirTime) {
   EXPECT_EQ(airTime, std::string("\x0c\x00", 2));  // 12 minutes
 }
 
+TEST(Session, F10WritesTheSheetOfTheLogSoFarAndLoggingGoesOn) {
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "a", "72", "ct"});
+  rig.fkey(1);
+  rig.b.advance(45 * kMinute);
+  std::string firstSheet;
+  rig.fkey(10);
+  rig.b.call([&](Machine&) { firstSheet = readFile("sweeps.txt"); });
+  rig.fields({"k1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  rig.fkey(10);
+  rig.quit();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  const std::string w1aw = "20   11-07-26  2100       1     12      A    W1AW        72     CT        1\r\n";
+  EXPECT_NE(firstSheet.find(w1aw), std::string::npos) << firstSheet;
+  EXPECT_NE(firstSheet.find("Total QSOs     =  1 \r\n"), std::string::npos) << firstSheet;
+  EXPECT_NE(firstSheet.find("Operating Time =  0 Hours 45 Minutes"), std::string::npos);
+  // The second F10 replaced the sheet with the log as it then stood.
+  const std::string second = readFile("sweeps.txt");
+  EXPECT_NE(second.find(w1aw), std::string::npos);
+  EXPECT_NE(second.find("K1ABC"), std::string::npos);
+  EXPECT_NE(second.find("Total QSOs     =  2 \r\nTotal Mults    =  2 \r\nTotal Score    =  8 \r\n"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(rig.lg.contest.qsoCount, 2);
+}
+
 }  // namespace
 }  // namespace sslog
