@@ -48,6 +48,8 @@ struct LoggerRig {
     b.text("y");
   }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
+  // Shift+Tab as the BIOS gives it: scan 15, character 0.
+  void shiftTab() { b.key(keyWord(15, 0), kFlagLeftShift); }
   void del() { b.key(keyWord(83, 0)); }
   // The answer to the band prompt of the first form of a run.
   void band(const char* name) {

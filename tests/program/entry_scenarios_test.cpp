@@ -280,6 +280,39 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46}));
 }
 
+// Shift+Tab goes back as Shift+Enter does and keeps the entry: what was typed is logged.
+TEST(EntryScenarios, ShiftTabMovesBackAndKeepsTheEntry) {
+  test::LoggerRig rig;
+  rig.band("20");
+  std::vector<int> columns;
+  auto look = [&] { rig.b.call([&](Machine& m) { columns.push_back(cursorColumn(m)); }); };
+  rig.fields({"w1aw", "12", ""});
+  rig.enter();
+  rig.b.text("72");
+  rig.shiftTab();
+  look();  // precedence
+  rig.b.text("b");
+  rig.shiftTab();
+  rig.shiftTab();
+  look();  // the call
+  rig.shiftTab();
+  look();  // still the call
+  for (int i = 0; i < 4; ++i) rig.enter();
+  look();  // on to the section
+  rig.b.text("ct");
+  rig.fkey(1);
+  rig.quit();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(columns, (std::vector<int>{42, 46, 46, 66}));
+  ASSERT_EQ(rig.lg.contest.qsoCount, 1);
+  const std::string log = readLog();
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, call), 10), "W1AW      ");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, hisNumber), 5), "12   ");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, prec), 1), "B");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, check), 2), "72");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, section), 3), "CT ");
+}
+
 TEST(EntryScenarios, ACorrectionChecksNoDupeReachesTheBandAndKeepsWhatIsNotTyped) {
   test::LoggerRig rig;
   rig.band("20");
