@@ -52,6 +52,7 @@ struct DecoderState {
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
+  bool linuxConsole = false;  // set by the caller: the Linux console's own key forms apply
 };
 
 // `pending` stays shorter than this. A sequence longer than this is skipped to its end,

@@ -58,6 +58,7 @@ bool TerminalBackend::open(Machine& m, std::string& error) {
                                                 std::strcmp(colorterm, "24bit") == 0);
   const char* term = std::getenv("TERM");
   linuxConsole_ = term != nullptr && std::strcmp(term, "linux") == 0;
+  decoder_.linuxConsole = linuxConsole_;
   videoSetMode(m.video, options_.monochrome ? 7 : 3);
   if (!ttyOpen(tty_, error)) return false;
   ttyWrite(tty_, kQueries);
