@@ -699,10 +699,30 @@ void csiReply(DecoderState& st, const CsiSeq& c, std::vector<InputEvent>& out) {
     return emitReply(out, sync ? ReplyKind::SyncOutput : ReplyKind::Other,
                      sync ? get(c, 1, 0, 0) : 0);
   }
+  // The modifier level xterm reports; a missing level is 0.
+  if (c.marker == '>' && c.intermediate == 0 && c.final == 'm' && get(c, 0) == 4) {
+    return emitReply(out, ReplyKind::ModifyOtherKeys, get(c, 1, 0, 0));
+  }
   // The extended cursor report and the secondary device attributes.
   if ((query && c.final == 'R') || (c.marker == '>' && c.final == 'c')) {
     emitReply(out, ReplyKind::Other, 0);
   }
+}
+
+// DECRPSS, the answer to a DECRQSS: DCS Ps $ r Pt ST. xterm puts 1 for a valid request,
+// DEC's manuals 0, so Ps is not read; the cursor style's Pt is "n SP q" with n in 0..6.
+// Other strings are replies nobody asked for.
+void stringReply(std::string_view body, std::vector<InputEvent>& out) {
+  if (body.size() < 2 || body[1] != 'P') return;
+  std::string_view s = body.substr(2);
+  s.remove_suffix(s.ends_with('\a') ? 1 : 2);
+  const size_t r = s.find("$r");
+  if (r == std::string_view::npos || r > 1) return;
+  const std::string_view pt = s.substr(r + 2);
+  if (pt.size() == 3 && pt[0] >= '0' && pt[0] <= '6' && pt.ends_with(" q")) {
+    return emitReply(out, ReplyKind::CursorStyle, pt[0] - '0');
+  }
+  emitReply(out, ReplyKind::Other, 0);
 }
 
 // CSI row ; col R. CSI 1 ; mods R is F3 with modifiers, so row 1 counts only as 1 ; 1.
@@ -801,9 +821,9 @@ void dispatch(DecoderState& st, const Token& t, std::string_view s,
       if (body[3] >= 'A' && body[3] <= 'E') emitNamed(st, functionKey(body[3] - 'A'), alt, out);
       return;
     case TokenKind::Ss3: return ss3Key(st, body.substr(2), alt.mods, out);
+    case TokenKind::String: return stringReply(body, out);
     case TokenKind::Incomplete:
-    case TokenKind::Drop:
-    case TokenKind::String: return;  // strings are replies nobody asked for
+    case TokenKind::Drop: return;
   }
 }
 

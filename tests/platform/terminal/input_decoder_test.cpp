@@ -626,6 +626,13 @@ TEST(InputDecoderReplies, AreConsumedAndReported) {
       {"cursor position", "\033[24;80R", ReplyKind::Other, 0},
       {"cursor position at the top left", "\033[1;1R", ReplyKind::Other, 0},
       {"secondary device attributes", "\033[>1;4000;0c", ReplyKind::Other, 0},
+      {"modifyOtherKeys level", "\033[>4;2m", ReplyKind::ModifyOtherKeys, 2},
+      {"modifyOtherKeys level left out", "\033[>4m", ReplyKind::ModifyOtherKeys, 0},
+      {"cursor style", "\033P1$r2 q\033\\", ReplyKind::CursorStyle, 2},
+      {"cursor style, DEC's digit for valid, BEL", "\033P0$r4 q\a", ReplyKind::CursorStyle, 4},
+      {"cursor style request refused", "\033P0$r\033\\", ReplyKind::Other, 0},
+      {"no such cursor style", "\033P1$r9 q\033\\", ReplyKind::Other, 0},
+      {"another setting's report", "\033P1$r0m\033\\", ReplyKind::Other, 0},
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -647,7 +654,7 @@ const std::string kMixed =
     "\033[200~x\xc3\xa9\r\033[201~" "\033[?31u" "\033[?2026;2$y" "\033[24;80R" "\033OP"
     "\033[[B" "\033[2$" "\033a" "\xe2\x96\x91" "\033\033[A" "\033[27;5;97~" "\033[1;5D"
     "\033]11;rgb:0000/0000/0000\033\\" "\033[99z" "\033O2P" "\033[15;3~" "\033[J" "\033[2K"
-    "\033OM" "\033[4h" "\033[G" "\033[P" "z";
+    "\033OM" "\033[4h" "\033[G" "\033[P" "\033P1$r2 q\033\\" "\033[>4;2m" "z";
 
 TEST(InputDecoderSplits, MixedInputDecodesAsExpected) {
   EXPECT_EQ(wordsOf(decode(kMixed)),
