@@ -50,6 +50,8 @@ struct LoggerRig {
     b.text("y");
   }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
+  // Shift+Tab as the BIOS gives it: scan 15, character 0.
+  void shiftTab() { b.key(keyWord(15, 0), kFlagLeftShift); }
   void del() { b.key(keyWord(83, 0)); }
   // The UTC dialogue of a new contest, answered with the headless machine's own date and
   // time, so that the stamps are what they would be without it; a key cuts the reminder

@@ -225,9 +225,15 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
 
 int nextField(const Logger& lg, int field) {
   const ToolkitParams& p = lg.params;
+  // Shift+Tab is the second way back, for the terminals that send Shift+Enter as a plain
+  // Enter. The BIOS gives scan 15 with character 0 only while a Shift is held and neither
+  // Ctrl nor Alt, so the key word alone tells it, whichever Shift it was.
+  const bool shiftTab = p.ScanCode == kScanTab && p.AsciiCode == 0;
+  if (shiftTab || (p.AsciiCode == kCharEnter && p.ShiftState == 1)) {
+    return field > kCallField ? field - 1 : kCallField;
+  }
   if (p.AsciiCode != kCharEnter) return kLeaveForm;
   if (p.ShiftState == 0) return field == kBandField ? kCallField : field + 1;
-  if (p.ShiftState == 1) return field > kCallField ? field - 1 : kCallField;
   // Enter with Ctrl or Alt held ends the form like any other key.
   return kLeaveForm;
 }

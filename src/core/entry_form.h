@@ -28,7 +28,8 @@ enum EntryField {
 void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode);
 
 // The field after an edit, from the key that ended it: Enter goes on (after the band
-// comes the call), Shift+Enter goes back (the call stays), any other key leaves.
+// comes the call), Shift+Enter or Shift+Tab goes back (the call stays), any other key
+// leaves.
 int nextField(const Logger& lg, int field);
 
 // 1 when call, his number, precedence, check and section each hold more than blanks;

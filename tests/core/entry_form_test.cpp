@@ -17,24 +17,29 @@ namespace {
 TEST(EntryForm, NextFieldFollowsTheKeyThatEndedTheEdit) {
   struct Case {
     int field;
+    int16_t scan;
     int16_t ascii;
     int16_t shift;
     int next;
   };
   // clang-format off
   const Case cases[] = {
-      {1, 13, 0, 2}, {5, 13, 0, 6}, {6, 13, 0, 1},  // Enter: on, the band goes round
-      {3, 13, 1, 2}, {2, 13, 1, 1}, {1, 13, 1, 1},  // Shift+Enter: back, the call stays
-      {4, 13, 4, 0}, {4, 13, 8, 0}, {4, 13, 5, 0},  // Enter with Ctrl or Alt leaves
-      {2, 27, 0, 0}, {2, 0, 0, 0}, {2, 9, 0, 0},    // ESC, a function key, Tab leave
+      {1, 28, 13, 0, 2}, {5, 28, 13, 0, 6}, {6, 28, 13, 0, 1},  // Enter: on, the band goes round
+      {3, 28, 13, 1, 2}, {2, 28, 13, 1, 1}, {1, 28, 13, 1, 1},  // Shift+Enter: back, the call stays
+      {4, 28, 13, 4, 0}, {4, 28, 13, 8, 0}, {4, 28, 13, 5, 0},  // Enter with Ctrl or Alt leaves
+      {3, 15, 0, 1, 2},  {2, 15, 0, 1, 1},  {1, 15, 0, 1, 1},   // Shift+Tab: back as well
+      {6, 15, 0, 1, 5},  {4, 15, 0, 0, 3},                      // the band; a right Shift
+      {2, 1, 27, 0, 0},  {2, 59, 0, 0, 0},  {2, 15, 9, 0, 0},   // ESC, a function key, Tab leave
+      {2, 148, 0, 4, 0}, {2, 165, 0, 8, 0},                     // Ctrl+Tab and Alt+Tab leave
   };
   // clang-format on
   test::LoggerRig rig;
   for (const Case& c : cases) {
+    rig.lg.params.ScanCode = c.scan;
     rig.lg.params.AsciiCode = c.ascii;
     rig.lg.params.ShiftState = c.shift;
-    EXPECT_EQ(nextField(rig.lg, c.field), c.next)
-        << "field " << c.field << " ascii " << c.ascii << " shift " << c.shift;
+    EXPECT_EQ(nextField(rig.lg, c.field), c.next) << "field " << c.field << " scan " << c.scan
+                                                  << " ascii " << c.ascii << " shift " << c.shift;
   }
 }
 

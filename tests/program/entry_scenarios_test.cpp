@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,8 +266,20 @@ TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
   EXPECT_EQ(row, "1    ║     ║     ║          ║      ║    ");
 }
 
-TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
+// The two keys that go back a field: Shift+Enter, and Shift+Tab for the terminals that send
+// Shift+Enter as a plain Enter.
+struct BackKey {
+  const char* name;
+  void (test::LoggerRig::*press)();
+};
+
+void PrintTo(const BackKey& k, std::ostream* os) { *os << k.name; }
+
+class BackAField : public ::testing::TestWithParam<BackKey> {};
+
+TEST_P(BackAField, MovesBackStaysOnTheCallAndKeepsTheEntry) {
   test::LoggerRig rig;
+  auto back = [&] { (rig.*GetParam().press)(); };
   rig.band("20");
   std::vector<int> columns;
   auto look = [&] { rig.b.call([&](Machine& m) { columns.push_back(cursorColumn(m)); }); };
@@ -274,17 +287,36 @@ TEST(EntryScenarios, ShiftEnterMovesBackAndStaysOnTheCall) {
   rig.enter();
   look();            // check
   rig.b.text("72");  // a check it can leave
-  rig.shiftEnter();
+  back();
   look();  // precedence
-  rig.shiftEnter();
-  rig.shiftEnter();
+  rig.b.text("b");
+  back();
+  back();
   look();  // the call
-  rig.shiftEnter();
+  back();
   look();  // still the call
+  for (int i = 0; i < 4; ++i) rig.enter();
+  look();  // on to the section: the form never ended
+  rig.b.text("ct");
+  rig.fkey(1);
   rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
-  EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46}));
+  EXPECT_EQ(columns, (std::vector<int>{59, 42, 46, 46, 66}));
+  ASSERT_EQ(rig.lg.contest.qsoCount, 1);
+  const std::string log = readLog();
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, call), 10), "W1AW      ");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, hisNumber), 5), "12   ");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, prec), 1), "B");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, check), 2), "72");
+  EXPECT_EQ(fileField(log, 1, offsetof(ContactRecord, section), 3), "CT ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, BackAField,
+                         ::testing::Values(BackKey{"ShiftEnter", &test::LoggerRig::shiftEnter},
+                                           BackKey{"ShiftTab", &test::LoggerRig::shiftTab}),
+                         [](const ::testing::TestParamInfo<BackKey>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(EntryScenarios, ACorrectionChecksNoDupeReachesTheBandAndKeepsWhatIsNotTyped) {
   test::LoggerRig rig;

@@ -56,7 +56,7 @@ TEST(KeysInTmux, EveryKeyTheLoggerUsesArrivesAsItsBiosCode) {
                                          " --keys; echo $? > code; exec sleep 60'");
   // modifyOtherKeys is asked for once the terminal answered the start-up queries; keys
   // sent before that would arrive in their plain forms.
-  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("input protocol: legacy, modifyOtherKeys asked")) << tmux.screen();
   int count = 0;
   for (const KeyCase& k : kKeys) {
     tmux.send(k.tmuxKey);
@@ -81,7 +81,7 @@ TEST(KeysInTmux, TypeAheadBeyondTheBufferArrivesWhole) {
   if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the type-ahead test cannot run";
   test::TempDir dir;
   test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY) + " --keys");
-  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("input protocol: legacy, modifyOtherKeys asked")) << tmux.screen();
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz";
   tmux.send("-l " + text);
   // The last key is the 62nd, a 'z' (scan 44, char 122); the one before it a 'y'.

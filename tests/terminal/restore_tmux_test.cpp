@@ -86,7 +86,7 @@ TEST(SuspendInTmux, StopGivesTheTerminalBackAndContinueRepaints) {
   test::TempDir dir;
   test::TmuxSession tmux(dir.path(), "bash --norc --noprofile");
   tmux.send(test::shellQuote(std::string(SSLOG_BINARY) + " --keys") + " Enter");
-  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("input protocol: legacy, modifyOtherKeys asked")) << tmux.screen();
   const std::string shell = tmux.format("#{pane_pid}");
   std::string pid = test::shellOutput("pgrep -P " + shell + " sslog");
   while (!pid.empty() && pid.back() == '\n') pid.pop_back();
@@ -97,7 +97,7 @@ TEST(SuspendInTmux, StopGivesTheTerminalBackAndContinueRepaints) {
   tmux.send("fg Enter");
   ASSERT_TRUE(tmux.waitFor("sslog key check")) << tmux.screen();
   EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
-  ASSERT_TRUE(tmux.waitFor("input protocol: modifyOtherKeys")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("input protocol: legacy, modifyOtherKeys asked")) << tmux.screen();
   tmux.send("S-Enter");
   EXPECT_TRUE(tmux.waitFor("#1    scan  28  char  13  flags 00000010  LShift")) << tmux.screen();
   tmux.send("Escape");

@@ -305,7 +305,12 @@ void typeByte(DecoderState& st, uint8_t b, unsigned mods, std::vector<InputEvent
   KeyReport r{mods};
   if (b >= 0x20 && b < 0x7F) return typeCharacter(st, b, 0, r, out);
   if (b == 0x0D) return emitNamed(st, BiosKey::Enter, r, out);
-  if (b == 0x09) return emitNamed(st, BiosKey::Tab, r, out);
+  if (b == 0x09) {
+    // The console's keymaps send ESC Tab for Shift+Tab (and for Alt+Tab alike): there it
+    // is the way back a field, not an Alt chord.
+    if (st.linuxConsole && r.mods == kModAlt) r.mods = kModShift;
+    return emitNamed(st, BiosKey::Tab, r, out);
+  }
   if (b == 0x08 || b == 0x7F) return emitNamed(st, BiosKey::Backspace, r, out);
   r.mods |= kModCtrl;
   if (b == 0x0A) return emitNamed(st, BiosKey::Enter, r, out);  // Ctrl+Enter sends LF
@@ -330,15 +335,16 @@ struct FinalKey {
   unsigned mods;
 };
 
-constexpr std::array<FinalKey, 16> kCsiFinals = {{
+constexpr std::array<FinalKey, 17> kCsiFinals = {{
     {'A', BiosKey::Up, 0},
     {'B', BiosKey::Down, 0},
     {'C', BiosKey::Right, 0},
     {'D', BiosKey::Left, 0},
     {'E', BiosKey::KpBegin, 0},  // keypad 5 without Num Lock
     {'F', BiosKey::End, 0},
+    {'G', BiosKey::KpBegin, 0},  // the Linux console's keypad 5 without Num Lock
     {'H', BiosKey::Home, 0},
-    {'P', BiosKey::F1, 0},
+    {'P', BiosKey::F1, 0},  // with modifiers; a bare CSI P is kitty's F1 or st's Delete
     {'Q', BiosKey::F2, 0},
     {'R', BiosKey::F3, 0},  // unless it is a cursor position report
     {'S', BiosKey::F4, 0},
@@ -361,7 +367,10 @@ constexpr std::array<FinalKey, 31> kSs3Finals = {{
     {'Q', BiosKey::F2, 0},
     {'R', BiosKey::F3, 0},
     {'S', BiosKey::F4, 0},
-    {'M', BiosKey::KpEnter, 0},     // application keypad Enter
+    // konsole's Shift+Enter. The keypad's Enter sends the same only in application keypad
+    // mode, which this program never asks for; in the numeric mode terminals start in it
+    // sends CR. So it is taken as Shift+Enter, and no terminal loses a key.
+    {'M', BiosKey::Enter, kModShift},
     {'j', BiosKey::KpMultiply, 0},  // application keypad *
     {'k', BiosKey::KpAdd, 0},       // application keypad +
     {'m', BiosKey::KpSubtract, 0},  // application keypad -
@@ -381,6 +390,26 @@ constexpr std::array<FinalKey, 31> kSs3Finals = {{
     {'b', BiosKey::Down, kModCtrl},   // rxvt Ctrl+Down
     {'c', BiosKey::Right, kModCtrl},  // rxvt Ctrl+Right
     {'d', BiosKey::Left, kModCtrl},   // rxvt Ctrl+Left
+}};
+
+// st's keys while the keypad is in numeric mode: st sends the VT100 editing commands for
+// them, with the whole body fixed. No terminal sends these to a program for anything else.
+struct FixedKey {
+  std::string_view body;  // after ESC [, the final byte included
+  BiosKey key;
+  unsigned mods;
+};
+
+constexpr std::array<FixedKey, 9> kStKeys = {{
+    {"J", BiosKey::End, kModCtrl},       // Ctrl+End: erase below
+    {"K", BiosKey::End, kModShift},      // Shift+End: erase to the end of the line
+    {"2J", BiosKey::Home, kModShift},    // Shift+Home: erase the screen
+    {"4h", BiosKey::Insert, 0},          // Insert: insert mode on
+    {"4l", BiosKey::Insert, kModShift},  // Shift+Insert: insert mode off
+    {"L", BiosKey::Insert, kModCtrl},    // Ctrl+Insert: insert a line
+    {"P", BiosKey::Delete, 0},           // Delete: delete a character (not while kitty speaks)
+    {"M", BiosKey::Delete, kModCtrl},    // Ctrl+Delete: delete a line
+    {"2K", BiosKey::Delete, kModShift},  // Shift+Delete: erase the line
 }};
 
 // The numbers of CSI n ~ keys (VT220, xterm, the Linux console, rxvt).
@@ -670,15 +699,45 @@ void csiReply(DecoderState& st, const CsiSeq& c, std::vector<InputEvent>& out) {
     return emitReply(out, sync ? ReplyKind::SyncOutput : ReplyKind::Other,
                      sync ? get(c, 1, 0, 0) : 0);
   }
+  // The modifier level xterm reports; a missing level is 0.
+  if (c.marker == '>' && c.intermediate == 0 && c.final == 'm' && get(c, 0) == 4) {
+    return emitReply(out, ReplyKind::ModifyOtherKeys, get(c, 1, 0, 0));
+  }
   // The extended cursor report and the secondary device attributes.
   if ((query && c.final == 'R') || (c.marker == '>' && c.final == 'c')) {
     emitReply(out, ReplyKind::Other, 0);
   }
 }
 
+// DECRPSS, the answer to a DECRQSS: DCS Ps $ r Pt ST. xterm puts 1 for a valid request,
+// DEC's manuals 0, so Ps is not read; the cursor style's Pt is "n SP q" with n in 0..6.
+// Other strings are replies nobody asked for.
+void stringReply(std::string_view body, std::vector<InputEvent>& out) {
+  if (body.size() < 2 || body[1] != 'P') return;
+  std::string_view s = body.substr(2);
+  s.remove_suffix(s.ends_with('\a') ? 1 : 2);
+  const size_t r = s.find("$r");
+  if (r == std::string_view::npos || r > 1) return;
+  const std::string_view pt = s.substr(r + 2);
+  if (pt.size() == 3 && pt[0] >= '0' && pt[0] <= '6' && pt.ends_with(" q")) {
+    return emitReply(out, ReplyKind::CursorStyle, pt[0] - '0');
+  }
+  emitReply(out, ReplyKind::Other, 0);
+}
+
 // CSI row ; col R. CSI 1 ; mods R is F3 with modifiers, so row 1 counts only as 1 ; 1.
 bool isCursorReport(const CsiSeq& c) {
   return c.final == 'R' && c.fields == 2 && (get(c, 0, 0, 1) != 1 || get(c, 1, 0, 1) == 1);
+}
+
+// st's fixed forms. A bare CSI P is F1 once the terminal speaks kitty's protocol, which
+// sends it for F1; st never speaks it.
+bool stKey(DecoderState& st, std::string_view body, unsigned alt, std::vector<InputEvent>& out) {
+  if (body == "P" && kittyActive(st)) return false;
+  const FixedKey* k = findRow(kStKeys, [body](const FixedKey& f) { return f.body == body; });
+  if (k == nullptr) return false;
+  emitNamed(st, k->key, KeyReport{alt | k->mods}, out);
+  return true;
 }
 
 void dispatchCsi(DecoderState& st, std::string_view body, unsigned alt,
@@ -690,7 +749,7 @@ void dispatchCsi(DecoderState& st, std::string_view body, unsigned alt,
     return;
   }
   if (c.marker != 0) return csiReply(st, c, out);
-  if (c.intermediate != 0) return;
+  if (c.intermediate != 0 || stKey(st, body, alt, out)) return;
   if (isCursorReport(c)) return emitReply(out, ReplyKind::Other, 0);
   switch (c.final) {
     case 'u': return csiU(st, c, alt, out);
@@ -762,9 +821,9 @@ void dispatch(DecoderState& st, const Token& t, std::string_view s,
       if (body[3] >= 'A' && body[3] <= 'E') emitNamed(st, functionKey(body[3] - 'A'), alt, out);
       return;
     case TokenKind::Ss3: return ss3Key(st, body.substr(2), alt.mods, out);
+    case TokenKind::String: return stringReply(body, out);
     case TokenKind::Incomplete:
-    case TokenKind::Drop:
-    case TokenKind::String: return;  // strings are replies nobody asked for
+    case TokenKind::Drop: return;
   }
 }
 

@@ -23,6 +23,8 @@ enum class ReplyKind : uint8_t {
   KittyFlags,  // CSI ? flags u: the terminal speaks the kitty keyboard protocol
   DeviceAttributes,  // CSI ? ... c: the DA1 answer that ends the start-up queries
   SyncOutput,  // CSI ? 2026 ; n $ y: synchronized output mode report (n = 1 or 2: supported)
+  ModifyOtherKeys,  // CSI > 4 ; n m: xterm's modifyOtherKeys level, answering CSI ? 4 m
+  CursorStyle,      // DCS 1 $ r n SP q ST: the cursor style (DECSCUSR n) answering DECRQSS
   Other,
 };
 
@@ -37,7 +39,7 @@ struct InputEvent {
   int mouseCol = 0;
   uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report
   ReplyKind reply = ReplyKind::None;
-  int replyValue = 0;      // kitty flags, or the sync-output mode value
+  int replyValue = 0;      // kitty flags, the sync-output mode, modifyOtherKeys level, cursor style
 };
 
 struct DecoderState {
@@ -52,6 +54,7 @@ struct DecoderState {
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
+  bool linuxConsole = false;  // set by the caller: the Linux console's own key forms apply
 };
 
 // `pending` stays shorter than this. A sequence longer than this is skipped to its end,

@@ -15,17 +15,8 @@
 namespace sslog {
 namespace {
 
-// Asked right after entering the alternate screen: push kitty flags 31 (disambiguate,
-// event types, alternate keys, all keys as escapes, text), ask for the flags, ask whether
-// synchronized output is known, and end with DA1, which every terminal answers, so that a
-// terminal that ignored the kitty query is known as such.
-constexpr char kQueries[] = "\x1b[>31u\x1b[?u\x1b[?2026$p\x1b[c";
-
 // Keys kept while the BIOS buffer is full or the window too small (a long paste fits).
 constexpr size_t kMaxHeldKeys = 4096;
-
-// xterm's modifyOtherKeys level 2: Shift+Enter and friends arrive as CSI sequences.
-constexpr char kModifyOtherKeys[] = "\x1b[>4;2m";
 
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
@@ -58,9 +49,10 @@ bool TerminalBackend::open(Machine& m, std::string& error) {
                                                 std::strcmp(colorterm, "24bit") == 0);
   const char* term = std::getenv("TERM");
   linuxConsole_ = term != nullptr && std::strcmp(term, "linux") == 0;
+  decoder_.linuxConsole = linuxConsole_;
   videoSetMode(m.video, options_.monochrome ? 7 : 3);
   if (!ttyOpen(tty_, error)) return false;
-  ttyWrite(tty_, kQueries);
+  negotiate();
   m.mouse.present = true;
   checkSize();
   return true;
@@ -106,9 +98,8 @@ void TerminalBackend::handleSignals(Machine& m) {
   }
   if (bits & kSigStop) {
     ttySuspend(tty_);
-    // The restore before the stop switched the key protocol off: ask again.
-    protocol_ = KeyProtocol::Unknown;
-    ttyWrite(tty_, kQueries);
+    // The restore before the stop put back all that the answers allowed: ask again.
+    negotiate();
     checkSize();
   }
   if (bits & kSigResize) checkSize();
@@ -179,15 +170,27 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
   }
 }
 
+// Asked right after entering the alternate screen, before the first frame can change the
+// cursor style, so that the style asked for is the terminal's own.
+void TerminalBackend::negotiate() {
+  negotiation_ = Negotiation{};
+  negotiation_.linuxConsole = linuxConsole_;
+  ttySetChanges(tty_, negotiation_.changes);
+  ttyWrite(tty_, negotiationQueries(negotiation_));
+}
+
 void TerminalBackend::onReply(const InputEvent& e) {
-  if (e.reply == ReplyKind::KittyFlags) protocol_ = KeyProtocol::Kitty;
   if (e.reply == ReplyKind::SyncOutput)
     options_.syncOutput = e.replyValue == 1 || e.replyValue == 2;
-  if (e.reply == ReplyKind::DeviceAttributes && protocol_ == KeyProtocol::Unknown) {
-    // DA1 came without a kitty answer: fall back to modifyOtherKeys.
-    protocol_ = KeyProtocol::ModifyOtherKeys;
-    ttyWrite(tty_, kModifyOtherKeys);
+  const std::string answer = negotiationReply(negotiation_, e.reply, e.replyValue);
+  if (!answer.empty()) {
+    ttyWrite(tty_, answer);
+    // A terminal that ignores the private marker takes CSI ? 4 m for SGR 4 (underline):
+    // the renderer must not trust its pen.
+    renderer_.pen = -1;
   }
+  // The restore, a crash's too, puts back what the answers let us change, and only that.
+  ttySetChanges(tty_, negotiation_.changes);
 }
 
 void frameFromMachine(const Machine& m, Frame& frame) {
@@ -240,17 +243,7 @@ int64_t TerminalBackend::memAvailableBytes() {
   return static_cast<int64_t>(kb) * 1024;
 }
 
-std::string TerminalBackend::inputProtocol() const {
-  switch (protocol_) {
-    case KeyProtocol::Kitty:
-      return "kitty";
-    case KeyProtocol::ModifyOtherKeys:
-      return "modifyOtherKeys";
-    case KeyProtocol::Unknown:
-      break;
-  }
-  return "legacy";
-}
+std::string TerminalBackend::inputProtocol() const { return protocolName(negotiation_); }
 
 void TerminalBackend::exitProgram(Machine&, int code) {
   ttyClose(tty_);

@@ -7,12 +7,11 @@
 
 #include "platform/machine.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/negotiation.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
 
 namespace sslog {
-
-enum class KeyProtocol { Unknown, Kitty, ModifyOtherKeys };
 
 // The frame the terminal should show for the machine now: its cells, the mouse pointer's
 // cell with foreground and background swapped while the pointer is shown, and the cursor
@@ -40,6 +39,7 @@ class TerminalBackend final : public Backend {
   void dispatch(Machine& m, const InputEvent& e);
   void deliverKey(Machine& m, const InputEvent& e);
   void onReply(const InputEvent& e);
+  void negotiate();
   void showTooSmall();
 
   TtyState tty_;
@@ -47,7 +47,7 @@ class TerminalBackend final : public Backend {
   RendererState renderer_;
   RenderOptions options_;
   Frame frame_;
-  KeyProtocol protocol_ = KeyProtocol::Unknown;
+  Negotiation negotiation_;
   bool linuxConsole_ = false;
   bool tooSmall_ = false;
   int termCols_ = 80, termRows_ = 25;

@@ -6,18 +6,28 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace sslog {
 namespace {
 
+constexpr size_t kMaxRestore = 128;
+
 // What a signal handler may touch. A handler cannot be given our state, so this one
-// block is process-wide; it is written only before the handlers are installed, and
-// read with async-signal-safe calls alone (write, tcsetattr).
+// block is process-wide; it is written before the handlers are installed (but for the
+// restore, which is swapped whole), and read with async-signal-safe calls alone (write,
+// tcsetattr).
 struct SignalShared {
   struct termios saved {};
+  // The restore bytes in two buffers: a new restore is written into the one not in use and
+  // then made current, so a handler never reads one half written.
+  char restore[2][kMaxRestore] = {};
+  size_t restoreLength[2] = {};
+  volatile sig_atomic_t restoreIndex = 0;
   int outFd = 1;
   int inFd = 0;
   int wakeWrite = -1;
@@ -27,7 +37,7 @@ struct SignalShared {
 };
 SignalShared g_shared;  // NOLINT: the one block the signal handlers can reach
 
-// Screen modes switched on at start; every one of them is switched off in kRestore.
+// Screen modes switched on at start; every one of them is switched off in the restore.
 constexpr char kEnter[] =
     "\x1b[?1049h"   // alternate screen
     "\x1b[?7l"      // no autowrap
@@ -37,12 +47,10 @@ constexpr char kEnter[] =
     "\x1b[?2004h"   // bracketed paste
     "\x1b[0m\x1b[2J";
 
-constexpr char kRestore[] =
-    "\x1b[<u"       // pop the kitty keyboard flags we pushed
-    "\x1b[>4;0m"    // modifyOtherKeys off
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l"
-    "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h"
-    "\x1b[?1049l";
+constexpr char kModesOff[] = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m";
+constexpr char kScreenBack[] = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The kitty pop, the modifyOtherKeys reset and a cursor style take 16 bytes at most.
+static_assert(sizeof kModesOff + sizeof kScreenBack + 16 <= kMaxRestore);
 
 void writeRaw(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -54,10 +62,25 @@ void writeRaw(int fd, const char* data, size_t size) {
   }
 }
 
+void writeRestore(int fd) {
+  const auto i = static_cast<size_t>(g_shared.restoreIndex);
+  writeRaw(fd, g_shared.restore[i], g_shared.restoreLength[i]);
+}
+
+// The new restore goes into the buffer not in use, which one store then makes current.
+void storeRestore(const TtyChanges& changes) {
+  const std::string bytes = ttyRestoreBytes(changes);
+  const size_t next = g_shared.restoreIndex == 0 ? 1 : 0;
+  const size_t n = std::min(bytes.size(), kMaxRestore);
+  std::memcpy(g_shared.restore[next], bytes.data(), n);
+  g_shared.restoreLength[next] = n;
+  g_shared.restoreIndex = static_cast<sig_atomic_t>(next);
+}
+
 void restoreFromHandler() {
   if (g_shared.restoring) return;
   g_shared.restoring = 1;
-  writeRaw(g_shared.outFd, kRestore, sizeof kRestore - 1);
+  writeRestore(g_shared.outFd);
   ::tcsetattr(g_shared.inFd, TCSAFLUSH, &g_shared.saved);
 }
 
@@ -140,6 +163,8 @@ bool ttyOpen(TtyState& tty, std::string& error) {
   g_shared.wakeWrite = fds[1];
   g_shared.inFd = tty.inFd;
   g_shared.outFd = tty.outFd;
+  tty.changes = TtyChanges{};
+  storeRestore(tty.changes);
   installHandlers();
   if (!enterRaw(tty)) {
     error = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
@@ -152,9 +177,28 @@ bool ttyOpen(TtyState& tty, std::string& error) {
 void ttyClose(TtyState& tty) {
   if (!tty.active) return;
   tty.active = false;
-  writeRaw(tty.outFd, kRestore, sizeof kRestore - 1);
+  writeRestore(tty.outFd);
   ::tcsetattr(tty.inFd, TCSAFLUSH, &g_shared.saved);
   g_shared.restoring = 1;  // a crash after this must not write to the restored terminal
+}
+
+std::string ttyRestoreBytes(const TtyChanges& changes) {
+  std::string bytes;
+  if (changes.kittyFlags) bytes += "\x1b[<u";       // pop the kitty flags we pushed
+  if (changes.modifyOtherKeys) bytes += "\x1b[>4m";  // modifyOtherKeys to its initial level
+  bytes += kModesOff;
+  if (changes.cursorStyle >= 0 && changes.cursorStyle <= 6) {
+    char style[8];
+    std::snprintf(style, sizeof style, "\x1b[%d q", changes.cursorStyle);
+    bytes += style;
+  }
+  return bytes + kScreenBack;
+}
+
+void ttySetChanges(TtyState& tty, const TtyChanges& changes) {
+  if (changes == tty.changes) return;
+  tty.changes = changes;
+  storeRestore(changes);
 }
 
 unsigned ttyTakeSignals(TtyState& tty) {

@@ -12,11 +12,21 @@ enum TtySignal : unsigned {
   kSigResize = 4,     // SIGWINCH
 };
 
+// What the program changed in the terminal beyond its screen modes, as far as the
+// terminal's answers showed it: these, and only these, are put back at every end.
+struct TtyChanges {
+  bool kittyFlags = false;       // kitty keyboard flags pushed, and the terminal answered
+  bool modifyOtherKeys = false;  // modifyOtherKeys level 2 asked for
+  int cursorStyle = -1;          // the cursor style (DECSCUSR 0..6) the terminal had; -1 unknown
+  bool operator==(const TtyChanges&) const = default;
+};
+
 struct TtyState {
   int inFd = 0;
   int outFd = 1;
   bool active = false;  // raw mode and screen modes are on
   int wakeFd = -1;      // read end of the pipe the signal handlers write to
+  TtyChanges changes;   // what the restore puts back besides the screen modes
 };
 
 // True when stdin and stdout are both terminals.
@@ -29,11 +39,14 @@ bool ttyOpen(TtyState& tty, std::string& error);
 // Everything put back as it was (idempotent).
 void ttyClose(TtyState& tty);
 
+// The bytes that give the terminal back: every screen mode off, and what `changes` names.
+std::string ttyRestoreBytes(const TtyChanges& changes);
+
+// Makes the restore that every end writes, a crash's included, put back `changes` too.
+void ttySetChanges(TtyState& tty, const TtyChanges& changes);
+
 // Takes the signal bits that arrived since the last call.
 unsigned ttyTakeSignals(TtyState& tty);
-
-// The signal number behind kSigTerminate.
-int ttyEndSignal();
 
 // The signal number behind kSigTerminate.
 int ttyEndSignal();

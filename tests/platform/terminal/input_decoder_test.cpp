@@ -71,10 +71,12 @@ struct KeyCase {
   uint8_t flags;
 };
 
-void expectKeys(const std::vector<KeyCase>& cases, const std::string& prefix = "") {
+// Each case from `start` (the terminal's settings), after `prefix` (the terminal's answers).
+void expectKeys(const std::vector<KeyCase>& cases, const std::string& prefix = "",
+                const DecoderState& start = {}) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DecoderState st;
+    DecoderState st = start;
     const std::vector<InputEvent> events = feed(st, {prefix, c.bytes});
     std::vector<InputEvent> keys;
     for (const InputEvent& e : events) {
@@ -93,6 +95,9 @@ void expectKeys(const std::vector<KeyCase>& cases, const std::string& prefix = "
 
 constexpr uint8_t L = kFlagLeftShift, R = kFlagRightShift, C = kFlagCtrl, A = kFlagAlt;
 constexpr uint8_t kCaps = kFlagCapsLock, kNum = kFlagNumLock;
+
+// What a kitty-protocol terminal answers to the start-up's flags query.
+const std::string kKittyAnswer = "\033[?31u";
 
 // ---------------------------------------------------------------------------------------------
 // kitty keyboard protocol
@@ -148,7 +153,7 @@ TEST(InputDecoderKitty, CharacterAndFunctionKeysGiveBiosWords) {
       {"French key: scan from the base layout key", "\033[233::50;;233u", {0x0382}, 0},
       {"Cyrillic Ctrl+es is Ctrl+C by place", "\033[1089::99;5u", {0x2E03}, C},
       {"text without a key, two characters", "\033[0;;104:105u", {0x2368, 0x1769}, 0},
-  });
+  }, kKittyAnswer);
 }
 
 TEST(InputDecoderKitty, EventTypesMarkRepeatAndRelease) {
@@ -320,7 +325,8 @@ TEST(InputDecoderLegacy, CursorAndFunctionKeys) {
 
 TEST(InputDecoderLegacy, ApplicationKeypad) {
   expectKeys({
-      {"Enter", "\033OM", {0xE00D}, 0},
+      // Never asked for, so its Enter is konsole's Shift+Enter (see the konsole table).
+      {"Enter", "\033OM", {0x1C0D}, L},
       {"*", "\033Oj", {0x372A}, 0},
       {"+", "\033Ok", {0x4E2B}, 0},
       {"-", "\033Om", {0x4A2D}, 0},
@@ -364,6 +370,166 @@ TEST(InputDecoderLegacy, EscapeThenKeyIsAlt) {
       {"Ctrl+Alt+a", "\033\x01", {0x1E00}, C | A},
       {"Alt+Esc", "\033\033", {0x0100}, A},
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Each terminal's own key table, as its terminfo entry lists it (infocmp -1x), in the modes
+// this program leaves it: numeric keypad, cursor keys as the terminal starts.
+
+TEST(InputDecoderTerminals, St) {
+  // st-256color; with the keypad numeric st sends VT100 editing commands for its editing keys.
+  expectKeys({
+      {"Up Down Right Left", "\033[A\033[B\033[C\033[D", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
+      {"cursor keys, application mode", "\033OA\033OD", {0x4800, 0x4B00}, 0},
+      {"Home, and in application mode", "\033[H\033[1~", {0x4700, 0x4700}, 0},
+      {"End", "\033[4~", {0x4F00}, 0},
+      {"Shift+Home", "\033[2J", {0x4700}, L},
+      {"Shift+End", "\033[K", {0x4F00}, L},
+      {"Ctrl+End", "\033[J", {0x7500}, C},
+      {"Ctrl+End, application keypad", "\033[1;5F", {0x7500}, C},
+      {"Insert", "\033[4h", {0x5200}, 0},
+      {"Shift+Insert", "\033[4l", {0x5200}, L},
+      {"Ctrl+Insert", "\033[L", {0x9200}, C},
+      {"Delete", "\033[P", {0x5300}, 0},
+      {"Shift+Delete", "\033[2K", {0x5300}, L},
+      {"Ctrl+Delete", "\033[M", {0x9300}, C},
+      {"Insert and Delete, application keypad", "\033[2~\033[3~", {0x5200, 0x5300}, 0},
+      {"PgUp PgDn", "\033[5~\033[6~", {0x4900, 0x5100}, 0},
+      {"Ctrl+PgUp", "\033[5;5~", {0x8400}, C},
+      {"Shift+PgDn", "\033[6;2~", {0x5100}, L},
+      {"F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
+      {"F5..F10", "\033[15~\033[17~\033[18~\033[19~\033[20~\033[21~",
+       {0x3F00, 0x4000, 0x4100, 0x4200, 0x4300, 0x4400}, 0},
+      {"F11 F12", "\033[23~\033[24~", {0x8500, 0x8600}, 0},
+      {"Shift+F1", "\033[1;2P", {0x5400}, L},
+      {"Ctrl+F3", "\033[1;5R", {0x6000}, C},
+      {"Alt+F10", "\033[21;3~", {0x7100}, A},
+      {"Ctrl+Left", "\033[1;5D", {0x7300}, C},
+      {"Alt+Up", "\033[1;3A", {0x9800}, A},
+      {"keypad 5", "\033[E", {0x4C00}, 0},
+      {"Shift+Tab", "\033[Z", {0x0F00}, L},
+      {"Backspace", "\177", {0x0E08}, 0},
+      {"Alt+Backspace", "\033\177", {0x0E00}, A},
+      {"Alt+Enter", "\033\r", {0x1C00}, A},
+  });
+}
+
+TEST(InputDecoderTerminals, Urxvt) {
+  // rxvt-unicode-256color: Shift, Ctrl and both in the final byte ($ ^ @), Ctrl arrows in SS3,
+  // Shift arrows in lower case, Alt as ESC before the key's own sequence.
+  expectKeys({
+      {"F1..F5", "\033[11~\033[12~\033[13~\033[14~\033[15~",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
+      {"F6..F12", "\033[17~\033[18~\033[19~\033[20~\033[21~\033[23~\033[24~",
+       {0x4000, 0x4100, 0x4200, 0x4300, 0x4400, 0x8500, 0x8600}, 0},
+      {"Shift+F3 and Shift+F10 as F13 and F20", "\033[25~\033[34~", {0x5600, 0x5D00}, L},
+      {"Ctrl+F1", "\033[11^", {0x5E00}, C},
+      {"Ctrl+F12", "\033[24^", {0x8A00}, C},
+      {"Shift+F11", "\033[23$", {0x8700}, L},
+      {"Alt+F1", "\033\033[11~", {0x6800}, A},
+      {"Home End", "\033[7~\033[8~", {0x4700, 0x4F00}, 0},
+      {"Ctrl+Home Ctrl+End", "\033[7^\033[8^", {0x7700, 0x7500}, C},
+      {"Shift+Home Shift+End", "\033[7$\033[8$", {0x4700, 0x4F00}, L},
+      {"Ctrl+Shift+End", "\033[8@", {0x7500}, C | L},
+      {"Ins Del", "\033[2~\033[3~", {0x5200, 0x5300}, 0},
+      {"Ctrl+Ins Ctrl+Del", "\033[2^\033[3^", {0x9200, 0x9300}, C},
+      {"Shift+Ins Shift+Del", "\033[2$\033[3$", {0x5200, 0x5300}, L},
+      {"Ctrl+Shift+Del", "\033[3@", {0x9300}, C | L},
+      {"Ctrl+PgUp", "\033[5^", {0x8400}, C},
+      {"Shift+PgDn", "\033[6$", {0x5100}, L},
+      {"Up Down Right Left", "\033[A\033[B\033[C\033[D", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
+      {"Shift+arrows", "\033[a\033[b\033[c\033[d", {0x4800, 0x5000, 0x4D00, 0x4B00}, L},
+      {"Ctrl+arrows", "\033Oa\033Ob\033Oc\033Od", {0x8D00, 0x9100, 0x7400, 0x7300}, C},
+      {"Alt+Up", "\033\033[A", {0x9800}, A},
+      {"Ctrl+Alt+Left", "\033\033Od", {0x9B00}, C | A},
+      {"Shift+Tab", "\033[Z", {0x0F00}, L},
+      {"Alt+a", "\033a", {0x1E00}, A},
+      {"keypad 7 and 5, application keypad", "\033Ow\033Ou", {0x4737, 0x4C35}, 0},
+  });
+}
+
+TEST(InputDecoderTerminals, Konsole) {
+  // konsole: SS3 with a modifier digit for modified F1..F4, SS3 M for Shift+Enter.
+  expectKeys({
+      {"Shift+Enter", "\033OM", {0x1C0D}, L},
+      {"Enter", "\r", {0x1C0D}, 0},
+      {"Up Down Right Left", "\033OA\033OB\033OC\033OD", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
+      {"Home End", "\033OH\033OF", {0x4700, 0x4F00}, 0},
+      {"Ctrl+Home Ctrl+End", "\033[1;5H\033[1;5F", {0x7700, 0x7500}, C},
+      {"Shift+Home", "\033[1;2H", {0x4700}, L},
+      {"F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
+      {"F5 F10 F12", "\033[15~\033[21~\033[24~", {0x3F00, 0x4400, 0x8600}, 0},
+      {"Shift+F1", "\033O2P", {0x5400}, L},
+      {"Ctrl+F2", "\033O5Q", {0x5F00}, C},
+      {"Alt+F4", "\033O3S", {0x6B00}, A},
+      {"Ctrl+F5", "\033[15;5~", {0x6200}, C},
+      {"Alt+Ins", "\033[2;3~", {0xA200}, A},
+      {"Ctrl+Shift+Del", "\033[3;6~", {0x9300}, C | L},
+      {"Ctrl+Left", "\033[1;5D", {0x7300}, C},
+      {"Alt+Down", "\033[1;3B", {0xA000}, A},
+      {"Shift+Tab", "\033[Z", {0x0F00}, L},
+  });
+}
+
+TEST(InputDecoderTerminals, Vte) {
+  // vte-256color (gnome-terminal, xfce4-terminal): xterm's forms, CSI E for keypad 5.
+  expectKeys({
+      {"F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
+      {"F5 F10 F11", "\033[15~\033[21~\033[23~", {0x3F00, 0x4400, 0x8500}, 0},
+      {"Home End", "\033OH\033OF", {0x4700, 0x4F00}, 0},
+      {"Find and Select as Home and End", "\033[1~\033[4~", {0x4700, 0x4F00}, 0},
+      {"Ctrl+End", "\033[1;5F", {0x7500}, C},
+      {"Ctrl+Shift+Home", "\033[1;6H", {0x7700}, C | L},
+      {"Shift+F1", "\033[1;2P", {0x5400}, L},
+      {"Ctrl+F5", "\033[15;5~", {0x6200}, C},
+      {"Alt+F12", "\033[24;3~", {0x8C00}, A},
+      {"Alt+Up", "\033[1;3A", {0x9800}, A},
+      {"Shift+Del", "\033[3;2~", {0x5300}, L},
+      {"Ctrl+PgDn", "\033[6;5~", {0x7600}, C},
+      {"keypad 5", "\033[E", {0x4C00}, 0},
+      {"Shift+Tab", "\033[Z", {0x0F00}, L},
+  });
+}
+
+TEST(InputDecoderTerminals, Alacritty) {
+  // alacritty: xterm's forms, SS3 E for keypad 5.
+  expectKeys({
+      {"F1..F4", "\033OP\033OQ\033OR\033OS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}, 0},
+      {"F5 F9 F12", "\033[15~\033[20~\033[24~", {0x3F00, 0x4300, 0x8600}, 0},
+      {"Home End", "\033OH\033OF", {0x4700, 0x4F00}, 0},
+      {"Home End, normal cursor keys", "\033[H\033[F", {0x4700, 0x4F00}, 0},
+      {"Ctrl+End", "\033[1;5F", {0x7500}, C},
+      {"Shift+End", "\033[1;2F", {0x4F00}, L},
+      {"Ctrl+F1", "\033[1;5P", {0x5E00}, C},
+      {"Shift+F10", "\033[21;2~", {0x5D00}, L},
+      {"Alt+Right", "\033[1;3C", {0x9D00}, A},
+      {"Ctrl+Ins", "\033[2;5~", {0x9200}, C},
+      {"keypad 5", "\033OE", {0x4C00}, 0},
+      {"Shift+Tab", "\033[Z", {0x0F00}, L},
+  });
+}
+
+TEST(InputDecoderTerminals, LinuxConsole) {
+  // linux: F1..F5 as ESC [ [ A..E, Shift+F3.. as F13.., CSI G for keypad 5, and ESC Tab, which
+  // the console's keymaps send for Shift+Tab.
+  DecoderState console;
+  console.linuxConsole = true;
+  expectKeys({
+      {"F1..F5", "\033[[A\033[[B\033[[C\033[[D\033[[E",
+       {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}, 0},
+      {"F6..F12", "\033[17~\033[18~\033[19~\033[20~\033[21~\033[23~\033[24~",
+       {0x4000, 0x4100, 0x4200, 0x4300, 0x4400, 0x8500, 0x8600}, 0},
+      {"Shift+F3..Shift+F8 as F13..F18", "\033[25~\033[26~\033[28~\033[29~\033[31~\033[32~",
+       {0x5600, 0x5700, 0x5800, 0x5900, 0x5A00, 0x5B00}, L},
+      {"Home End", "\033[1~\033[4~", {0x4700, 0x4F00}, 0},
+      {"Ins Del PgUp PgDn", "\033[2~\033[3~\033[5~\033[6~", {0x5200, 0x5300, 0x4900, 0x5100}, 0},
+      {"Up Down Right Left", "\033[A\033[B\033[C\033[D", {0x4800, 0x5000, 0x4D00, 0x4B00}, 0},
+      {"keypad 5 without Num Lock", "\033[G", {0x4C00}, 0},
+      {"Shift+Tab", "\033\t", {0x0F00}, L},
+      {"Shift+Tab, keymaps that send CSI Z", "\033[Z", {0x0F00}, L},
+      {"Backspace", "\177", {0x0E08}, 0},
+      {"Alt+a", "\033a", {0x1E00}, A},
+  }, "", console);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -460,6 +626,13 @@ TEST(InputDecoderReplies, AreConsumedAndReported) {
       {"cursor position", "\033[24;80R", ReplyKind::Other, 0},
       {"cursor position at the top left", "\033[1;1R", ReplyKind::Other, 0},
       {"secondary device attributes", "\033[>1;4000;0c", ReplyKind::Other, 0},
+      {"modifyOtherKeys level", "\033[>4;2m", ReplyKind::ModifyOtherKeys, 2},
+      {"modifyOtherKeys level left out", "\033[>4m", ReplyKind::ModifyOtherKeys, 0},
+      {"cursor style", "\033P1$r2 q\033\\", ReplyKind::CursorStyle, 2},
+      {"cursor style, DEC's digit for valid, BEL", "\033P0$r4 q\a", ReplyKind::CursorStyle, 4},
+      {"cursor style request refused", "\033P0$r\033\\", ReplyKind::Other, 0},
+      {"no such cursor style", "\033P1$r9 q\033\\", ReplyKind::Other, 0},
+      {"another setting's report", "\033P1$r0m\033\\", ReplyKind::Other, 0},
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -477,16 +650,18 @@ TEST(InputDecoderReplies, AreConsumedAndReported) {
 
 // Nearly every form at once; its words are checked, then every way of cutting it.
 const std::string kMixed =
-    "\033[97:65;2;65u" "\033[57441;2u" "\033[13;2:3u" "\033[<0;10;5M" "\033[<0;10;5m"
+    "\033[P" "\033[97:65;2;65u" "\033[57441;2u" "\033[13;2:3u" "\033[<0;10;5M" "\033[<0;10;5m"
     "\033[200~x\xc3\xa9\r\033[201~" "\033[?31u" "\033[?2026;2$y" "\033[24;80R" "\033OP"
     "\033[[B" "\033[2$" "\033a" "\xe2\x96\x91" "\033\033[A" "\033[27;5;97~" "\033[1;5D"
-    "\033]11;rgb:0000/0000/0000\033\\" "\033[99z" "\033O2P" "\033[15;3~" "z";
+    "\033]11;rgb:0000/0000/0000\033\\" "\033[99z" "\033O2P" "\033[15;3~" "\033[J" "\033[2K"
+    "\033OM" "\033[4h" "\033[G" "\033[P" "\033P1$r2 q\033\\" "\033[>4;2m" "z";
 
 TEST(InputDecoderSplits, MixedInputDecodesAsExpected) {
   EXPECT_EQ(wordsOf(decode(kMixed)),
-            (std::vector<uint16_t>{0x1E41, 0x1C0D, 0x2D78, 0x0082, 0x1C0D, 0x3B00, 0x3C00,
-                                   0x5200, 0x1E00, 0x00B0, 0x9800, 0x1E01, 0x7300, 0x5400,
-                                   0x6C00, 0x2C7A}));
+            (std::vector<uint16_t>{0x5300, 0x1E41, 0x1C0D, 0x2D78, 0x0082, 0x1C0D, 0x3B00,
+                                   0x3C00, 0x5200, 0x1E00, 0x00B0, 0x9800, 0x1E01, 0x7300,
+                                   0x5400, 0x6C00, 0x7500, 0x5300, 0x1C0D, 0x5200, 0x4C00,
+                                   0x3B00, 0x2C7A}));
 }
 
 TEST(InputDecoderSplits, EveryCutPointDecodesAsOneRead) {
