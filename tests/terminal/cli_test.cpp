@@ -28,7 +28,8 @@ const CliCase kCases[] = {
     {"--keys", 2, "", "needs a terminal"},
     {"--keys=keys.txt", 2, "", "needs a terminal"},
     // A record file that cannot be written is said before the screen is taken.
-    {"--keys=no/such/dir/keys.txt", 1, "", "sslog: cannot write no/such/dir/keys.txt: No such file"},
+    {"--keys=no/such/dir/keys.txt", 1, "",
+     "sslog: cannot write no/such/dir/keys.txt: No such file"},
     {"--keys=", 2, "", "unknown argument '--keys='"},
     {"--keysx", 2, "", "unknown argument '--keysx'"},
 };

@@ -249,13 +249,16 @@ TEST(BinaryInVterm, KeysFileGetsEachLineAsItComes) {
   const std::string file = dir.path() + "/keys.txt";
   const auto fileEndsWith = [&](const std::string& tail) {
     const std::string text = test::readFile(file);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
   };
   EXPECT_TRUE(term.pumpUntil([&] { return fileEndsWith("input protocol: kitty\n"); }, 3000))
       << test::readFile(file);
   term.type("\x1b[97u");  // a
   EXPECT_TRUE(term.pumpUntil(
-      [&] { return fileEndsWith("input protocol: kitty\n#1    scan  30  char  97  flags 00000000 \n"); },
+      [&] {
+        return fileEndsWith("input protocol: kitty\n#1    scan  30  char  97  flags 00000000 \n");
+      },
       3000))
       << test::readFile(file);
   term.type("\x1b[P\x1b[49;3u");  // F1, Alt+1
