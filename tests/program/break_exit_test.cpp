@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BreakAnswer,
                                            Answer{"Enter", keyWord(28, 13)},
                                            Answer{"Esc", keyWord(1, 27)},
                                            Answer{"F1", keyWord(59, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Break, NOrNGoesOnWithAFreshFormAndSavesNothing) {
   for (const char* no : {"N", "n"}) {

@@ -102,7 +102,7 @@ TEST_F(BackgroundTest, TheClockIsDrawnEverySecondWithItsSeparatorBlinking) {
 TEST_F(BackgroundTest, FormatsOutsideOneToFourAreFormatThree) {
   p.Row = 1;
   p.Column = 1;
-  for (int16_t param : {0, 5, -1}) {
+  for (const int16_t param : {int16_t{0}, int16_t{5}, int16_t{-1}}) {
     p.Param1 = param;
     ClockOn(tk, p);
     EXPECT_EQ(tk.background.clockFormat, 3) << param;
