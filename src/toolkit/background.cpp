@@ -76,7 +76,7 @@ std::string ClockText(uint32_t ticks, int format, bool separator) {
   const bool twelve = format == 1 || format == 3;
   unsigned h = static_cast<unsigned>(hours);
   if (twelve) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-  char text[16];
+  char text[24];  // more than "hh:mm:ss": an unoptimised build cannot see that h < 24
   if (format <= 1) {
     std::snprintf(text, sizeof text, "%02u:%02u:%02u", h, minutes, secs);
   } else {
