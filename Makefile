@@ -1,8 +1,9 @@
-# The front door: `make run` builds and starts the logger in ./contest, `make test` builds
-# and runs every test. PRESET=ci treats warnings as errors.
+# The front door: `make run` builds and starts the logger in ./contest, `make test` installs
+# what the tests need when it is missing (as root; otherwise it names it), builds and runs
+# every test. PRESET=ci treats warnings as errors.
 PRESET ?= dev
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test deps bench clean
 
 all: build
 
@@ -14,8 +15,13 @@ run: build
 	mkdir -p contest
 	cd contest && ../build/sslog
 
-test: build
+# The packages first, then the build that finds them.
+test: deps
+	@$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET)
+
+deps:
+	@tools/install-test-deps
 
 bench: build
 	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \

@@ -27,11 +27,28 @@ void printRow(Toolkit& tk, ToolkitParams& p, int row, const std::string& text, i
   PrintAt(tk, line, p);
 }
 
+std::string protocolLine(Machine& m) { return "input protocol: " + m.backend->inputProtocol(); }
+
 void drawHeader(Toolkit& tk, ToolkitParams& p) {
-  Machine& m = *tk.machine;
   printRow(tk, p, 1, " sslog key check: each key as the logger receives it", kTitleAttr);
   printRow(tk, p, 2, " Press ESC twice in a row to end.", kTextAttr);
-  printRow(tk, p, 3, " input protocol: " + m.backend->inputProtocol(), kTextAttr);
+  printRow(tk, p, 3, " " + protocolLine(*tk.machine), kTextAttr);
+}
+
+// Flushed line by line: whatever arrived before a hang or a kill is in the file.
+void recordLine(std::FILE* record, const std::string& line) {
+  if (record == nullptr) return;
+  std::fprintf(record, "%s\n", line.c_str());
+  std::fflush(record);
+}
+
+// Keys read before the terminal answered came in plainer forms: the file says under which
+// protocol each key arrived.
+void recordProtocolChange(Machine& m, std::FILE* record, std::string& recorded) {
+  const std::string now = protocolLine(m);
+  if (now == recorded) return;
+  recorded = now;
+  recordLine(record, now);
 }
 
 }  // namespace
@@ -53,14 +70,16 @@ std::string describeKey(int count, uint16_t word, uint8_t flags) {
   return line;
 }
 
-void runKeyDiagnostic(Toolkit& tk) {
+void runKeyDiagnostic(Toolkit& tk, std::FILE* record) {
   Machine& m = *tk.machine;
   ToolkitParams p;
   std::deque<std::string> lines;
+  std::string recordedProtocol;
   int count = 0;
   bool lastWasEsc = false;
   for (;;) {
     drawHeader(tk, p);
+    recordProtocolChange(m, record, recordedProtocol);
     for (int i = 0; i < kListRows; ++i) {
       const size_t at = static_cast<size_t>(i);
       printRow(tk, p, kFirstListRow + i, at < lines.size() ? lines[at] : std::string(), kTextAttr);
@@ -69,6 +88,8 @@ void runKeyDiagnostic(Toolkit& tk) {
     if (!pauseMs(m, 100, true)) continue;
     const BufferedKey key = readKey(m);
     lines.push_back(describeKey(++count, key.word, key.flags));
+    recordProtocolChange(m, record, recordedProtocol);
+    recordLine(record, lines.back());
     if (lines.size() > static_cast<size_t>(kListRows)) lines.pop_front();
     const bool esc = key.word == keyWord(1, 27);
     if (esc && lastWasEsc) platformExit(m, 0);

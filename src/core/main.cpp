@@ -1,4 +1,5 @@
 // sslog: the Sweepstakes logger.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,27 +13,43 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: sslog [--help | --version | --keys]\n";
+constexpr char kUsage[] = "usage: sslog [--help | --version | --keys[=FILE]]\n";
 
 constexpr char kHelp[] =
     "sslog - a full-screen logger for the November Sweepstakes contest\n"
     "\n"
-    "usage: sslog [--help | --version | --keys]\n"
+    "usage: sslog [--help | --version | --keys[=FILE]]\n"
     "\n"
     "Run it in the directory that holds the contest's files (ss.dat, airtime.dat,\n"
     "sweeps.txt); it needs a terminal of at least 80 x 25.\n"
     "\n"
-    "  --help     this text\n"
-    "  --version  the version\n"
-    "  --keys     show each key as the logger receives it (ESC twice ends), to check\n"
-    "             a terminal before the contest\n";
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "  --keys       show each key as the logger receives it (ESC twice ends), to check\n"
+    "               a terminal before the contest\n"
+    "  --keys=FILE  the same, and each key's line written to FILE as well, flushed as\n"
+    "               it comes, to send with a report\n";
 
 enum class Mode { Log, Keys };
+
+constexpr char kKeysOption[] = "--keys";
+constexpr size_t kKeysOptionLength = sizeof kKeysOption - 1;
+
+// "--keys" or "--keys=FILE"; `file` is left empty for the first.
+bool isKeysOption(const char* arg, std::string& file) {
+  if (std::strncmp(arg, kKeysOption, kKeysOptionLength) != 0) return false;
+  const char* rest = arg + kKeysOptionLength;
+  if (*rest == '\0') return true;
+  if (*rest != '=' || rest[1] == '\0') return false;
+  file = rest + 1;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Mode mode = Mode::Log;
+  std::string keysFile;
   if (argc > 2) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -46,7 +63,7 @@ int main(int argc, char** argv) {
       std::printf("sslog %s\n", SSLOG_VERSION);
       return 0;
     }
-    if (std::strcmp(argv[1], "--keys") != 0) {
+    if (!isKeysOption(argv[1], keysFile)) {
       std::fprintf(stderr, "sslog: unknown argument '%s'\n%s", argv[1], kUsage);
       return 2;
     }
@@ -61,6 +78,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Opened before the screen is taken, so that a path that cannot be written is said plainly.
+  std::FILE* keysRecord = nullptr;
+  if (!keysFile.empty()) {
+    keysRecord = std::fopen(keysFile.c_str(), "w");
+    if (keysRecord == nullptr) {
+      std::fprintf(stderr, "sslog: cannot write %s: %s\n", keysFile.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
   sslog::Machine machine;
   sslog::TerminalBackend terminal;
   machine.backend = &terminal;
@@ -71,7 +97,7 @@ int main(int argc, char** argv) {
   }
   sslog::Toolkit toolkit;
   sslog::ToolkitAttach(toolkit, machine);
-  if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit);
+  if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit, keysRecord);
   sslog::Logger logger;
   logger.tk = &toolkit;
   sslog::runLogger(logger);

@@ -17,7 +17,8 @@ struct CliCase {
 };
 
 const CliCase kCases[] = {
-    {"--help", 0, "usage: sslog [--help | --version | --keys]", ""},
+    {"--help", 0, "usage: sslog [--help | --version | --keys[=FILE]]", ""},
+    {"--help", 0, "--keys=FILE", ""},
     {"--version", 0, "sslog 0.1.0", ""},
     {"--frobnicate", 2, "", "usage: sslog"},
     {"--help --version", 2, "", "usage: sslog"},
@@ -25,6 +26,12 @@ const CliCase kCases[] = {
     // Not a terminal on standard input and output: a clear message, and no screen taken.
     {"", 2, "", "needs a terminal"},
     {"--keys", 2, "", "needs a terminal"},
+    {"--keys=keys.txt", 2, "", "needs a terminal"},
+    // A record file that cannot be written is said before the screen is taken.
+    {"--keys=no/such/dir/keys.txt", 1, "",
+     "sslog: cannot write no/such/dir/keys.txt: No such file"},
+    {"--keys=", 2, "", "unknown argument '--keys='"},
+    {"--keysx", 2, "", "unknown argument '--keysx'"},
 };
 
 TEST(CommandLine, ArgumentsAndTheTerminalCheck) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -61,12 +62,18 @@ class PtyTerminal {
 
   // Reads what the program writes, until the screen shows `text` or the time is up.
   bool waitFor(const std::string& text, int timeoutMs = 5000) {
+    return pumpUntil([&] { return contents().find(text) != std::string::npos; }, timeoutMs);
+  }
+
+  // Reads what the program writes (and answers it) until `pred` holds or the time is up.
+  template <class Pred>
+  bool pumpUntil(Pred pred, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      if (contents().find(text) != std::string::npos) return true;
+      if (pred()) return true;
       pump(20);
     }
-    return contents().find(text) != std::string::npos;
+    return pred();
   }
 
   // Waits for the program to end; its exit status, or -1.
@@ -210,6 +217,66 @@ TEST(BinaryInVterm, KittyProtocolKeysArriveWithExactShiftSides) {
   }
   term.type("\x1b[27u\x1b[27u");  // ESC twice
   EXPECT_EQ(term.waitExit(), 0);
+}
+
+// Rows 6.. of the key check, one key line each, without the blanks that fill the row.
+std::vector<std::string> keyLinesShown(PtyTerminal& term) {
+  std::vector<std::string> lines;
+  for (int r = 6; r <= 23; ++r) {
+    std::string line = term.row(r);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The lines of the record file that describe keys, trailing blanks dropped as above.
+std::vector<std::string> keyLinesRecorded(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.rfind("#", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// --keys=FILE: each line reaches the file as the key comes, while the check still runs,
+// after the line that names the protocol the keys came under; and the file holds the very
+// lines the screen shows.
+TEST(BinaryInVterm, KeysFileGetsEachLineAsItComes) {
+  test::TempDir dir;
+  PtyTerminal term(dir.path(), "--keys=keys.txt", true);
+  ASSERT_TRUE(term.started());
+  ASSERT_TRUE(term.waitFor("input protocol: kitty")) << term.contents();
+  const std::string file = dir.path() + "/keys.txt";
+  const auto fileEndsWith = [&](const std::string& tail) {
+    const std::string text = test::readFile(file);
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(term.pumpUntil([&] { return fileEndsWith("input protocol: kitty\n"); }, 3000))
+      << test::readFile(file);
+  term.type("\x1b[97u");  // a
+  EXPECT_TRUE(term.pumpUntil(
+      [&] {
+        return fileEndsWith("input protocol: kitty\n#1    scan  30  char  97  flags 00000000 \n");
+      },
+      3000))
+      << test::readFile(file);
+  term.type("\x1b[P\x1b[49;3u");  // F1, Alt+1
+  ASSERT_TRUE(term.waitFor("#3    scan 120  char   0  flags 00001000  Alt")) << term.contents();
+  const std::vector<std::string> shown = keyLinesShown(term);
+  term.type("\x1b[27u\x1b[27u");  // ESC twice
+  EXPECT_EQ(term.waitExit(), 0);
+  std::vector<std::string> recorded = keyLinesRecorded(test::readFile(file));
+  ASSERT_EQ(recorded.size(), 5u) << test::readFile(file);  // the three keys and ESC twice
+  EXPECT_EQ(recorded.back(), "#5    scan   1  char  27  flags 00000000");
+  recorded.resize(shown.size());
+  EXPECT_EQ(recorded, shown);
 }
 
 #else

@@ -53,6 +53,17 @@ inline std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
+// Polls `pred` every 20 ms until it holds, for at most `timeoutMs`; whether it held.
+template <class Pred>
+bool waitUntil(Pred pred, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return pred();
+}
+
 class TmuxSession {
  public:
   // Starts `command` in a detached 80 x 25 session, in directory `dir`.
@@ -124,12 +135,7 @@ class TmuxSession {
 
   template <class Pred>
   static bool waitUntil(Pred pred, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return pred();
+    return test::waitUntil(pred, timeoutMs);
   }
 
  private:

@@ -3,9 +3,12 @@
 // terminal tests. Include it only where SSLOG_HAVE_VTERM is defined.
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/terminal/cp437.h"
 
 namespace sslog {
 
@@ -43,6 +46,19 @@ class VtermScreen {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
     return c;
+  }
+  // `count` cells of row `row` from column `col` (0-based) as UTF-8 text, an erased cell
+  // as a blank; the whole row by default.
+  std::string rowText(int row, int col = 0, int count = -1) const {
+    int rows = 0, cols = 0;
+    vterm_get_size(vt_, &rows, &cols);
+    const int end = count < 0 ? cols : std::min(cols, col + count);
+    std::string text;
+    for (; col < end; ++col) {
+      char buf[4];
+      text.append(buf, static_cast<size_t>(appendUtf8(shownGlyph(cell(row, col)), buf)));
+    }
+    return text;
   }
   VTermPos cursor() const {
     VTermPos pos{};
