@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/message_line.h"
+#include "platform/key_codes.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/text_output.h"
 #include "toolkit/text_services.h"
@@ -36,7 +37,7 @@ int32_t pickContact(Logger& lg, int32_t count) {
   const std::string typed = EditField(*lg.tk, "", p);
   clearMessageLine(lg);
   p.TextAttr = attr;
-  if (p.AsciiCode != 13) return 0;
+  if (p.AsciiCode != kCharEnter) return 0;
   const std::string digits = TrimBlanks(typed);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   const long n = std::stol(digits);
