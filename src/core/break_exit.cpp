@@ -1,8 +1,7 @@
 #include "core/break_exit.h"
 
-#include <cstring>
-
 #include "core/contest_file.h"
+#include "core/entry_form.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/plain_screen.h"
@@ -16,17 +15,6 @@ namespace sslog {
 namespace {
 
 constexpr int kOrderlyExit = 0;
-
-// The off time's value, as the number its digits make; a blank field is 0.
-int offTimeValue(const ContactRecord& r) {
-  int value = 0;
-  for (char ch : r.offTime) {
-    if (ch == ' ') continue;
-    if (ch < '0' || ch > '9') break;
-    value = value * 10 + (ch - '0');
-  }
-  return value;
-}
 
 // Everything is on disk: give back what the start took and end.
 [[noreturn]] void endProgram(Logger& lg) {
@@ -47,7 +35,7 @@ void stampOffTime(Logger& lg, bool report) {
   const int16_t store = lg.contest.storeHandle;
   ContactRecord& buffer = lg.record;
   const int got = report ? getRecord(lg, buffer, n) : StoreGet(tk, store, n, &buffer);
-  if (got != 0 || offTimeValue(buffer) != 0) return;
+  if (got != 0 || checkValue(fieldText(buffer.offTime)) != 0) return;
   setField(buffer.offTime, timeStamp(*tk.machine));
   if (report) {
     putRecord(lg, buffer, n);

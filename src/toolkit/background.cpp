@@ -126,6 +126,11 @@ void ClockOn(Toolkit& tk, const ToolkitParams& p) {
 
 void ClockOff(Toolkit& tk) { tk.background.clockOn = false; }
 
+void ClockResume(Toolkit& tk) {
+  tk.background.clockCountdown = kClockTicksPerUpdate;
+  tk.background.clockOn = true;
+}
+
 void RemoveHooks(Toolkit& tk) {
   BackgroundState& bg = tk.background;
   bg.clockOn = false;

@@ -19,6 +19,9 @@ void ClockOn(Toolkit& tk, const ToolkitParams& p);
 // Stops the clock; its last text stays until something covers it.
 void ClockOff(Toolkit& tk);
 
+// Starts the clock again where and as ClockOn last placed it; drawn at the next update.
+void ClockResume(Toolkit& tk);
+
 // Puts the previous handlers back; the clock and indicators stop.
 void RemoveHooks(Toolkit& tk);
 

@@ -1,5 +1,6 @@
 #include "toolkit/modal_screen.h"
 
+#include "toolkit/background.h"
 #include "toolkit/save_restore.h"
 
 namespace sslog {
@@ -14,7 +15,7 @@ ModalScreen ModalOpen(Toolkit& tk, ToolkitParams& p, int16_t top, int16_t bottom
   modal.cursorStart = v.cursorStart;
   modal.cursorEnd = v.cursorEnd;
   modal.clockWasOn = tk.background.clockOn;
-  tk.background.clockOn = false;
+  ClockOff(tk);
   p.Row = top;
   p.BottomRow = bottom;
   p.Column = 1;
@@ -47,10 +48,7 @@ void ModalClose(Toolkit& tk, ToolkitParams& p, ModalScreen& modal) {
   p.Row = modal.row;
   p.Column = modal.column;
   // Where and as it ran before: the next update draws it again.
-  if (modal.clockWasOn) {
-    tk.background.clockOn = true;
-    tk.background.clockCountdown = kClockTicksPerUpdate;
-  }
+  if (modal.clockWasOn) ClockResume(tk);
   p.AsciiCode = 0;
 }
 
