@@ -53,6 +53,14 @@ struct LoggerRig {
   // Shift+Tab as the BIOS gives it: scan 15, character 0.
   void shiftTab() { b.key(keyWord(15, 0), kFlagLeftShift); }
   void del() { b.key(keyWord(83, 0)); }
+  void up() { b.key(keyWord(72, 0)); }
+  // F5, the highlight moved up from the newest contact `linesUp` lines, and Enter: the
+  // contact chosen from the list.
+  void pickFromList(int linesUp) {
+    fkey(5);
+    for (int i = 0; i < linesUp; ++i) up();
+    enter();
+  }
   // The UTC dialogue of a new contest, answered with the headless machine's own date and
   // time, so that the stamps are what they would be without it; a key cuts the reminder
   // short (the dialogue takes it).

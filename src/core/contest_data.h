@@ -6,6 +6,7 @@
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
 #include "core/section_table.h"
+#include "picklist/pick_layer.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_params.h"
 
@@ -31,14 +32,15 @@ struct ContestData {
   AirTime airTime;  // the stored minutes and this run's start (sessionStart)
 };
 
-// What the logging core works on: the toolkit, its parameter block, the contest state
-// and the one shared record buffer.
+// What the logging core works on: the toolkit, its parameter block, the contest state,
+// the one shared record buffer and the pick list's layer.
 struct Logger {
   Toolkit* tk = nullptr;
   ToolkitParams params;
   ContestData contest;
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
   SectionTable sections;
+  PickLayer pick;  // the pick list's and mouse layer's own state
   std::string dataFile = kContestFile;
 };
 

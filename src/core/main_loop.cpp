@@ -62,7 +62,7 @@ void dispatch(Logger& lg) {
 void startUp(Logger& lg) {
   ToolkitParams& p = lg.params;
   Toolkit& tk = *lg.tk;
-  ToolkitInit(tk, p);
+  ToolkitInit(tk, lg.pick, p);
   p.Row = 15;
   p.Column = 67;
   p.ClockAttr = colorAttr(14, 4);

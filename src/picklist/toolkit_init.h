@@ -1,10 +1,12 @@
 #pragma once
-// The toolkit's start: the machine probed and the parameter block's start values.
-#include "toolkit/toolkit.h"
+// The toolkit's start: the machine probed, the parameter block's start values in the
+// display's colour set, the editor's cursor shapes, and the mouse kept on the screen.
+#include "picklist/pick_layer.h"
 
 namespace sslog {
 
-// For now the machine probe, the tab width and the editor's cursor shapes.
-void ToolkitInit(Toolkit& tk, ToolkitParams& p);
+// Binds the layer to the toolkit and sets the start values; a failed probe ends the
+// program at once with exit code 0.
+void ToolkitInit(Toolkit& tk, PickLayer& pl, ToolkitParams& p);
 
 }  // namespace sslog

@@ -39,6 +39,8 @@ void pumpOnce(Machine& m, int64_t waitMs) {
   m.backend->present(m);
 }
 
+int64_t msToNextTick(Machine& m) { return msUntilNextTick(m.backend->monotonicMs()); }
+
 BufferedKey readKey(Machine& m) {
   for (;;) {
     if (auto key = keyboardTake(m.keyboard)) {

@@ -9,17 +9,10 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/video.h"
 
 namespace sslog {
-
-struct Mouse {
-  bool present = false;  // the terminal reports the mouse
-  int row = 1;           // 1-based text cell of the pointer
-  int col = 1;
-  uint8_t buttons = 0;       // bit 0 left, 1 right, 2 middle
-  bool cursorShown = false;  // the pointer cell is drawn with foreground and background swapped
-};
 
 // BIOS timer ticks: 1193180 / 65536 = 18.2065 a second.
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
@@ -66,6 +59,9 @@ struct Machine {
 
 // One turn of the pump: input (waiting up to waitMs), timer ticks, screen.
 void pumpOnce(Machine& m, int64_t waitMs);
+
+// Milliseconds until the next timer tick, at least 1: how long a poll loop may wait.
+int64_t msToNextTick(Machine& m);
 
 // Takes a key, waiting for one; the key's flags become the current shift flags.
 BufferedKey readKey(Machine& m);

@@ -152,8 +152,8 @@ TEST(Corrections, AContactTheStoreCannotGiveIsNotCorrectedAndKeepsItsRecord) {
   rig.b.text("x");
   rig.fkey(1);
   rig.fkey(5);
-  rig.b.text("328");
-  rig.enter();
+  rig.b.advance(2500);  // the message's tone and the list's report of the contact it cannot show
+  rig.enter();          // the highlight starts on contact 328
   rig.b.call([&](Machine& m) { f5Shown = screenText(m, 1, 1, 30); });
   rig.b.advance(2000);
   rig.b.call([&](Machine& m) {

@@ -383,9 +383,7 @@ TEST(EntryScenarios, MultipliersAreNumberedAndRenumberedAfterAListEditNotAfterF4
     numberAfterF4 = storedMultNumber(rig, 11);
   });
   // F5 on contact 2, the only EMA: it becomes CT, and every later number moves down.
-  rig.fkey(5);
-  rig.b.text("2");
-  rig.enter();
+  rig.pickFromList(9);
   for (int i = 0; i < 4; ++i) rig.enter();
   rig.b.text("CT");
   rig.del();

@@ -74,7 +74,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   EXPECT_EQ(data.substr(49, 49), kSecond);
   EXPECT_EQ(data.substr(98, 49), kThird);
 
-  // Next run: F4 shows the last contact, F5 any by its number.
+  // Next run: F4 shows the last contact, F5 any chosen from the list.
   test::LoggerRig rig;
   std::string last, second, fresh;
   rig.b.call([&](Machine& m) { fresh = screenText(m, 19, 2, 76); });
@@ -82,9 +82,7 @@ TEST(Logging, ThreeContactsAreKeptInSsDatAndComeBackOnTheNextStart) {
   rig.fkey(4);
   rig.b.call([&](Machine& m) { last = screenText(m, 19, 2, 76); });
   rig.esc();  // ESC in a correction drops it, and does not end the program
-  rig.fkey(5);
-  rig.b.text("2");
-  rig.enter();
+  rig.pickFromList(1);
   rig.b.call([&](Machine& m) { second = screenText(m, 19, 2, 76); });
   rig.esc();
   rig.quit();
@@ -114,16 +112,12 @@ TEST(Logging, CorrectionsWithF4AndF5ChangeTheContactInPlace) {
   std::string afterF4;
   rig.b.call([&](Machine&) { afterF4 = readLog(); });
   // F5 on contact 1: its section, reached with Enter, typed over; F1 keeps it.
-  rig.fkey(5);
-  rig.b.text("1");
-  rig.enter();
+  rig.pickFromList(2);
   for (int i = 0; i < 4; ++i) rig.enter();
   rig.b.text("RI");
   rig.fkey(1);
   // F5 ended with ESC changes nothing.
-  rig.fkey(5);
-  rig.b.text("2");
-  rig.enter();
+  rig.pickFromList(1);
   rig.b.text("XX9XX");
   rig.esc();
   rig.quit();

@@ -58,6 +58,11 @@ void HeadlessBackend::mouse(int row, int col, uint8_t buttons) {
   script_.push_back(std::move(s));
 }
 
+void HeadlessBackend::click(int row, int col, uint8_t buttons) {
+  mouse(row, col, buttons);
+  script_.back().click = true;
+}
+
 void HeadlessBackend::call(std::function<void(Machine&)> fn) {
   ScriptStep s;
   s.kind = ScriptStep::Kind::Call;
@@ -90,9 +95,8 @@ bool HeadlessBackend::playStep(Machine& m, int64_t waitMs) {
       break;
     }
     case ScriptStep::Kind::Mouse:
-      m.mouse.row = s.row;
-      m.mouse.col = s.col;
-      m.mouse.buttons = s.buttons;
+      mouseReport(m.mouse, s.row, s.col, s.buttons);
+      if (s.click) mouseReport(m.mouse, s.row, s.col, 0);
       break;
     case ScriptStep::Kind::Call: {
       auto fn = std::move(s.call);

@@ -25,6 +25,7 @@ struct ScriptStep {
   int64_t ms = 0;
   int row = 0, col = 0;
   uint8_t buttons = 0;
+  bool click = false;  // Mouse: the buttons are released again in the same burst
   std::function<void(Machine&)> call;
 };
 
@@ -38,6 +39,8 @@ class HeadlessBackend final : public Backend {
   void modifiers(uint8_t flags);        // a modifier key pressed or released alone
   void advance(int64_t ms);             // time passes with no input
   void mouse(int row, int col, uint8_t buttons);
+  // A press and its release at one place, reported together as a terminal may send them.
+  void click(int row, int col, uint8_t buttons = 1);
   void call(std::function<void(Machine&)> fn);  // look at the machine mid-run
   bool scriptDone() const { return script_.empty(); }
 

@@ -160,9 +160,7 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
       break;
     }
     case InputKind::Mouse:
-      m.mouse.row = e.mouseRow;
-      m.mouse.col = e.mouseCol;
-      m.mouse.buttons = e.mouseButtons;
+      mouseReport(m.mouse, e.mouseRow, e.mouseCol, e.mouseButtons);
       break;
     case InputKind::Reply:
       onReply(e);

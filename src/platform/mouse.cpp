@@ -1,0 +1,41 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+namespace sslog {
+namespace {
+
+int limit(int value, int low, int high) {
+  if (low > 0) value = std::max(value, low);
+  if (high > 0) value = std::min(value, high);
+  return value;
+}
+
+}  // namespace
+
+void mouseReport(Mouse& mouse, int row, int col, uint8_t buttons) {
+  mouse.row = limit(row, mouse.topRow, mouse.bottomRow);
+  mouse.col = limit(col, mouse.leftCol, mouse.rightCol);
+  if (buttons == mouse.buttons) return;  // a move: the latest place is enough
+  mouse.buttons = buttons;
+  if (mouse.latched.size() == kMouseLatchSize) mouse.latched.pop_front();
+  mouse.latched.push_back(MouseReading{mouse.row, mouse.col, buttons});
+}
+
+MouseReading mouseTake(Mouse& mouse) {
+  if (mouse.latched.empty()) return MouseReading{mouse.row, mouse.col, mouse.buttons};
+  const MouseReading r = mouse.latched.front();
+  mouse.latched.pop_front();
+  return r;
+}
+
+void mouseSetWindow(Mouse& mouse, int top, int bottom, int left, int right) {
+  mouse.topRow = top;
+  mouse.bottomRow = bottom;
+  mouse.leftCol = left;
+  mouse.rightCol = right;
+  mouse.row = limit(mouse.row, top, bottom);
+  mouse.col = limit(mouse.col, left, right);
+}
+
+}  // namespace sslog
