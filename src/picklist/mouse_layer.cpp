@@ -61,7 +61,8 @@ int16_t PollMouse(PickLayer& pl, ToolkitParams& p) {
   MouseReading r{1, 1, 0};
   if (pl.mouse.driverPresent) {
     Machine& m = machineOf(pl);
-    pumpOnce(m, 0);
+    // What already came in is read first; only then is the terminal asked for more.
+    if (m.mouse.latched.empty()) pumpOnce(m, 0);
     r = mouseTake(m.mouse);
   }
   storeReading(p, r);
@@ -71,7 +72,7 @@ int16_t PollMouse(PickLayer& pl, ToolkitParams& p) {
 int16_t PollKeyMouse(PickLayer& pl, ToolkitParams& p) {
   Machine& m = machineOf(pl);
   p.ShiftState = 0;
-  pumpOnce(m, 0);
+  if (m.keyboard.count == 0 && m.mouse.latched.empty()) pumpOnce(m, 0);
   if (const auto word = keyboardPeek(m.keyboard)) {
     const uint16_t w = *word == 0 ? keyWord(kCtrlBreakScan, 0) : *word;
     p.ScanCode = keyScan(w);

@@ -46,7 +46,7 @@ void slotPlace(const PickListState& s, const ToolkitParams& p, int k, int& row, 
 void printSlot(Run& r, int k, const std::string& text, int16_t attr) {
   PickListState& s = r.pl.list;
   int row = 0, column = 0;
-  slotPlace(s, s.copy, k, row, column);
+  slotPlace(s, r.p, k, row, column);
   std::string cell = s.blankCell;
   cell.replace(0, std::min(text.size(), cell.size()), text, 0, std::min(text.size(), cell.size()));
   s.copy.Row = static_cast<int16_t>(row);

@@ -200,13 +200,14 @@ void ScrollBar(PickLayer& pl, ToolkitParams& p, int16_t kind, int16_t& total,
   drawBar(pl, copy, b, p);
   placeThumb(pl, copy, b, position, p);
 
-  if (position >= 0 && p.MouseButtons != 0) {
+  // The bar follows the mouse when the caller saw a button down. That press is the first
+  // reading: a poll would not see it again when its release came with it, and a poll made
+  // without one would take an event meant for the caller.
+  if (position >= 0 && p.MouseButtons != 0 && (p.LeftButton != 0 || p.RightButton != 0)) {
     bool leftSeen = false, rightAbort = false;
     int lastHit = kNoHit;
     MouseReading before{-1, -1, 0xFF};
-    // The press that brought the caller here is the first reading: the poll would not see
-    // it again when its release came with it.
-    bool callersReading = p.LeftButton != 0 || p.RightButton != 0;
+    bool callersReading = true;
     for (;;) {
       if (!callersReading) PollMouse(pl, p);
       callersReading = false;
