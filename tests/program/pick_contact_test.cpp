@@ -161,7 +161,7 @@ TEST_P(ListAbort, GivesTheScreenBackAndChoosesNothing) {
   EXPECT_NE(during, before);
   // The clock may have moved on the status line; everything else is as it was.
   ASSERT_EQ(after.size(), before.size());
-  for (int row = 1; row <= 15; ++row) {
+  for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const auto at = static_cast<size_t>(((row - 1) * 80 + (col - 1)) * 2);
       if (row == 5 && col >= 25 && col <= 30) continue;  // the clock
