@@ -36,6 +36,12 @@ bool termIsMonochrome() {
   return ends("-m") || ends("-mono");
 }
 
+// A release, and the terminal's repeat of a held Ins (the BIOS flips the Insert toggle once
+// a press and stores no key for its repeats), reach the keyboard as events with no key.
+bool addsNoKey(const InputEvent& e) {
+  return e.release || (e.repeat && keyTogglesInsert(e.keyWord));
+}
+
 }  // namespace
 
 bool TerminalBackend::open(Machine& m, std::string& error) {
@@ -137,7 +143,7 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
 void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
   uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
   if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
-  if (e.release) {
+  if (addsNoKey(e)) {
     keyboardModifiers(m.keyboard, flags);
   } else {
     keyboardStore(m.keyboard, e.keyWord, flags);
@@ -148,7 +154,8 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
   switch (e.kind) {
     case InputKind::Key:
       if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.empty()) {
-        if (!e.release && held_.size() < kMaxHeldKeys) held_.push_back(e);
+        // Releases wait in line too: a key's repeat must stop after its last press is in.
+        if (held_.size() < kMaxHeldKeys) held_.push_back(e);
       } else {
         deliverKey(m, e);
       }
@@ -166,6 +173,7 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
       break;
     case InputKind::Reply:
       onReply(e);
+      m.keyboard.releasesReported = negotiation_.keyReleases;
       break;
   }
 }
