@@ -147,6 +147,8 @@ void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
     keyboardModifiers(m.keyboard, flags);
   } else {
     keyboardStore(m.keyboard, e.keyWord, flags);
+    // A pasted character is a press and a release at once: the last one must not repeat.
+    if (e.pasted) keyboardModifiers(m.keyboard, flags);
   }
 }
 
