@@ -104,6 +104,8 @@ void TerminalBackend::handleSignals(Machine& m) {
   }
   if (bits & kSigStop) {
     ttySuspend(tty_);
+    // A key held across the stop was let go unseen: the keyboard learns it as a release.
+    keyboardModifiers(m.keyboard, m.keyboard.flags);
     // The restore before the stop put back all that the answers allowed: ask again.
     negotiate();
     checkSize();
