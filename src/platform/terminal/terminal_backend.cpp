@@ -36,8 +36,8 @@ bool termIsMonochrome() {
   return ends("-m") || ends("-mono");
 }
 
-// A release, and the terminal's repeat of a held Ins (the BIOS flips the Insert toggle once
-// a press and stores no key for its repeats), reach the keyboard as events with no key.
+// A release, and the terminal's repeat of a held Ins, reach the keyboard as events with no
+// key: Insert flips once a press, however long the key is held.
 bool addsNoKey(const InputEvent& e) {
   return e.release || (e.repeat && keyTogglesInsert(e.keyWord));
 }
