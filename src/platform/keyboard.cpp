@@ -19,11 +19,13 @@ bool push(Keyboard& kb, uint16_t word, uint8_t flags) {
 
 }  // namespace
 
-bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags) {
+bool keyTogglesInsert(uint16_t word) {
   // Ins with no character is the Insert key itself (a keypad 0 with Num Lock types '0').
-  if (keyScan(word) == kScanIns && (keyChar(word) == 0 || keyChar(word) == 0xE0)) {
-    kb.insertToggle = !kb.insertToggle;
-  }
+  return keyScan(word) == kScanIns && (keyChar(word) == 0 || keyChar(word) == 0xE0);
+}
+
+bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags) {
+  if (keyTogglesInsert(word)) kb.insertToggle = !kb.insertToggle;
   flags = withInsert(kb, flags);
   kb.flags = flags;  // the keys held now, until a reader takes an older key
   const bool stored = push(kb, word, flags);
@@ -49,5 +51,16 @@ std::optional<BufferedKey> keyboardTake(Keyboard& kb) {
   kb.flags = key.flags;
   return key;
 }
+
+std::optional<uint16_t> keyboardNewest(const Keyboard& kb) {
+  if (kb.count == 0) return std::nullopt;
+  return kb.buffer[static_cast<size_t>((kb.head + kb.count - 1) % kKeyBufferSize)].word;
+}
+
+void keyboardTakeBack(Keyboard& kb) {
+  if (kb.count > 0) --kb.count;
+}
+
+bool keyboardPut(Keyboard& kb, uint16_t word) { return push(kb, word, kb.flags); }
 
 }  // namespace sslog

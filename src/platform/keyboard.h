@@ -36,6 +36,10 @@ struct Keyboard {
   int count = 0;               // keys waiting
   uint8_t flags = 0;           // the shift-flag byte as a reader sees it now
   bool insertToggle = false;   // flips on every Ins press
+  // The terminal reports key releases and marks its own repeats: a handler may repeat held
+  // keys itself, since it learns when they are let go. Without them the terminal's own
+  // repeat is all there is.
+  bool releasesReported = false;
   // Called after every key event has been stored, as a handler chained after the BIOS
   // keyboard interrupt; the argument says whether the event put a key into the buffer.
   std::function<void(bool keyStored)> hook;
@@ -48,10 +52,24 @@ bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags);
 // A change of the modifier or lock keys alone, or a key release: new flags, no key.
 void keyboardModifiers(Keyboard& kb, uint8_t flags);
 
+// Whether the key word is the Insert key itself, which flips the Insert toggle.
+bool keyTogglesInsert(uint16_t word);
+
 // The next key word without taking it.
 std::optional<uint16_t> keyboardPeek(const Keyboard& kb);
 
 // Takes the next key; its flags become the current flags.
 std::optional<BufferedKey> keyboardTake(Keyboard& kb);
+
+// The newest key waiting: the one a key event has just stored.
+std::optional<uint16_t> keyboardNewest(const Keyboard& kb);
+
+// Takes the newest key back out (a handler that repeats keys drops the keyboard's own
+// repeat of the same key). Nothing when the buffer is empty.
+void keyboardTakeBack(Keyboard& kb);
+
+// Puts a key word into the buffer with the current flags, with no key event and no Insert
+// toggle (a handler's own repeat). False when the buffer is full.
+bool keyboardPut(Keyboard& kb, uint16_t word);
 
 }  // namespace sslog

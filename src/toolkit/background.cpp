@@ -56,8 +56,9 @@ void clockTick(Toolkit& tk) {
   writeCells(tk, bg.clockRow, bg.clockColumn, text, bg.clockAttr);
 }
 
-void keyEvent(Toolkit& tk) {
-  const BackgroundState& bg = tk.background;
+void keyEvent(Toolkit& tk, bool keyStored) {
+  BackgroundState& bg = tk.background;
+  keyRepeatOnKey(bg.repeat, tk.machine->keyboard, keyStored);
   if (bg.indicatorAttr != 0 && (tk.machine->keyboard.flags & kLockBits) != bg.lastLocks) {
     drawIndicators(tk);
   }
@@ -91,9 +92,7 @@ void InstallHooks(Toolkit& tk, const ToolkitParams& p) {
   bg.indicatorRow = p.Row;
   bg.indicatorColumn = p.Column;
   bg.indicatorAttr = static_cast<uint8_t>(p.ClockAttr);
-  // Up to 4: a repeat every (4 - Param1) ticks, one copy; above: every tick, more copies.
-  bg.repeatDivider = p.Param1 <= 4 ? 4 - p.Param1 : 0;
-  bg.repeatCopies = p.Param1 <= 4 ? 1 : p.Param1 - 3;
+  keyRepeatSetting(bg.repeat, p.Param1);
   if (!bg.installed) {
     Machine& m = *tk.machine;
     bg.installed = true;
@@ -102,10 +101,11 @@ void InstallHooks(Toolkit& tk, const ToolkitParams& p) {
     m.timer.hook = [&tk] {
       if (tk.background.previousTimerHook) tk.background.previousTimerHook();
       clockTick(tk);
+      keyRepeatOnTick(tk.background.repeat, tk.machine->keyboard);
     };
     m.keyboard.hook = [&tk](bool stored) {
       if (tk.background.previousKeyboardHook) tk.background.previousKeyboardHook(stored);
-      keyEvent(tk);
+      keyEvent(tk, stored);
     };
     // No handler of ours may outlive the program's end.
     m.exitHandlers.push_back([&tk] { RemoveHooks(tk); });
@@ -134,6 +134,8 @@ void ClockResume(Toolkit& tk) {
 void RemoveHooks(Toolkit& tk) {
   BackgroundState& bg = tk.background;
   bg.clockOn = false;
+  bg.repeat.armed = false;
+  bg.repeat.key = 0;
   if (!bg.installed) return;
   Machine& m = *tk.machine;
   m.timer.hook = std::move(bg.previousTimerHook);

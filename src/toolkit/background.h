@@ -1,6 +1,6 @@
 #pragma once
 // The background services, run from the timer tick and the keyboard event: the clock on
-// the status line and the Cap, Num and Ins indicators.
+// the status line, the Cap, Num and Ins indicators, and held keys repeated at a fast rate.
 #include <string>
 
 #include "toolkit/toolkit.h"
@@ -9,7 +9,8 @@ namespace sslog {
 
 // Chains the handlers in front of the machine's timer and keyboard hooks (once; a second
 // call only takes the new settings) and draws the indicators. Row, Column: where the
-// indicators stand; ClockAttr: their attribute, 0 for none; Param1: the repeat setting.
+// indicators stand; ClockAttr: their attribute, 0 for none; Param1: the repeat setting
+// (4: every tick after a third of a second).
 void InstallHooks(Toolkit& tk, const ToolkitParams& p);
 
 // Places and starts the clock: Row, Column, ClockAttr, Param1 = format + 1 (outside 1..4:

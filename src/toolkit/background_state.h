@@ -1,8 +1,10 @@
 #pragma once
 // What the background services keep between timer ticks and key events: the lock-key
-// indicators, the status clock, and the handlers they were chained in front of.
+// indicators, the status clock, key repeat, and the handlers they were chained in front of.
 #include <cstdint>
 #include <functional>
+
+#include "toolkit/key_repeat.h"
 
 namespace sslog {
 
@@ -24,9 +26,8 @@ struct BackgroundState {
   bool clockOn = false;
   int clockCountdown = kClockTicksPerUpdate;
   bool separatorShown = true;  // formats 2 and 3 blink the separator at each update
-  // The repeat setting of InstallHooks: ticks between repeats and copies a repeat.
-  int repeatDivider = 0;
-  int repeatCopies = 1;
+  // The held key and the repeat setting of InstallHooks.
+  KeyRepeat repeat;
   // The handlers that ran before ours, called first and put back by RemoveHooks.
   std::function<void()> previousTimerHook;
   std::function<void(bool)> previousKeyboardHook;

@@ -66,5 +66,42 @@ TEST(Keyboard, HookRunsAfterEveryEventAndSeesTheKeyStored) {
   EXPECT_EQ(seen.back(), std::make_pair(false, kKeyBufferSize));  // the lost key
 }
 
+TEST(Keyboard, AHandlerSeesTheNewestKeyTakesItBackAndPutsCopies) {
+  Keyboard kb;
+  // Across the wrap of the ring: the newest key is the last stored, wherever it lies.
+  for (int i = 0; i < 12; ++i) keyboardStore(kb, keyWord(2, '1'), 0);
+  for (int i = 0; i < 12; ++i) keyboardTake(kb);
+  keyboardStore(kb, keyWord(30, 'a'), 0);
+  keyboardStore(kb, keyWord(48, 'b'), kFlagLeftShift);
+  keyboardStore(kb, keyWord(48, 'b'), kFlagLeftShift);
+  keyboardStore(kb, keyWord(46, 'c'), kFlagCtrl);
+  keyboardStore(kb, keyWord(46, 'c'), kFlagCtrl);
+  EXPECT_EQ(keyboardNewest(kb), keyWord(46, 'c'));
+  keyboardTakeBack(kb);
+  EXPECT_EQ(kb.count, 4);
+  // A put copy comes last, with the flags current now and no key event.
+  int events = 0;
+  kb.hook = [&](bool) { ++events; };
+  EXPECT_TRUE(keyboardPut(kb, keyWord(82, 0)));
+  EXPECT_EQ(events, 0);
+  EXPECT_FALSE(kb.flags & kFlagInsert);  // a put Ins does not flip the toggle
+  const BufferedKey expected[] = {{keyWord(30, 'a'), 0},
+                                  {keyWord(48, 'b'), kFlagLeftShift},
+                                  {keyWord(48, 'b'), kFlagLeftShift},
+                                  {keyWord(46, 'c'), kFlagCtrl},
+                                  {keyWord(82, 0), kFlagCtrl}};
+  for (const BufferedKey& want : expected) {
+    const auto key = keyboardTake(kb);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->word, want.word);
+    EXPECT_EQ(key->flags, want.flags);
+  }
+  EXPECT_FALSE(keyboardNewest(kb));
+  keyboardTakeBack(kb);  // nothing to take back
+  EXPECT_EQ(kb.count, 0);
+  for (int i = 0; i < kKeyBufferSize; ++i) EXPECT_TRUE(keyboardPut(kb, keyWord(30, 'a')));
+  EXPECT_FALSE(keyboardPut(kb, keyWord(30, 'a')));
+}
+
 }  // namespace
 }  // namespace sslog

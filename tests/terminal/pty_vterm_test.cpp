@@ -1,6 +1,6 @@
 // The built binary in a pseudo-terminal whose output goes to libvterm: the screen it draws,
 // and the keys of a kitty-protocol terminal (this test answers the protocol query the way
-// such a terminal does, and then types in its forms).
+// such a terminal does, and then types in its forms): lock keys, held keys and the clock.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   bool started() const { return pid_ > 0 && master_ >= 0; }
+  size_t bytesReceived() const { return received_; }
   void type(const std::string& bytes) { writeAll(bytes); }
 
   // Reads what the program writes, until the screen shows `text` or the time is up.
@@ -145,6 +147,7 @@ class PtyTerminal {
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) return;
     std::string chunk(buf, static_cast<size_t>(n));
+    received_ += chunk.size();
     // A kitty-protocol terminal answers the flags query before the DA1 that follows it.
     if (kitty_ && chunk.find("\x1b[?u") != std::string::npos) writeAll("\x1b[?31u");
     vterm_input_write(vt_, chunk.data(), chunk.size());
@@ -156,6 +159,7 @@ class PtyTerminal {
   pid_t pid_ = -1;
   bool exited_ = false;
   bool kitty_ = false;
+  size_t received_ = 0;  // bytes the program wrote
 };
 
 TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
@@ -277,6 +281,156 @@ TEST(BinaryInVterm, KeysFileGetsEachLineAsItComes) {
   EXPECT_EQ(recorded.back(), "#5    scan   1  char  27  flags 00000000");
   recorded.resize(shown.size());
   EXPECT_EQ(recorded, shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The logging screen's background: the lock-key indicators, the clock and held keys.
+
+// A key pressed and let go, as a kitty-protocol terminal reporting event types sends it.
+std::string kittyTap(int code, int mods = 1) {
+  const std::string key = "\x1b[" + std::to_string(code);
+  const std::string m = std::to_string(mods);
+  return key + ";" + m + "u" + key + ";" + m + ":3u";
+}
+
+// One contact in the log: the start goes straight to the logging screen, no UTC dialogue.
+void writeOneContactLog(const std::string& dir) {
+  std::ofstream(dir + "/ss.dat", std::ios::binary)
+      << "20  W1AW      12   A72CT  1   2105    11-05-94  1";
+}
+
+// The logger on the logging screen, the band answered, the call field waiting.
+void startLogging(PtyTerminal& term, bool kitty) {
+  ASSERT_TRUE(term.started());
+  ASSERT_TRUE(term.waitFor("Enter Current Band", 8000)) << term.contents();
+  if (kitty) {
+    ASSERT_TRUE(term.waitFor(" Time :", 3000)) << term.contents();
+    term.type(kittyTap('2') + kittyTap('0') + kittyTap(13));
+  } else {
+    term.type("20\r");
+  }
+  ASSERT_TRUE(term.pumpUntil([&] { return term.cellText(19, 2) == "2"; }, 3000))
+      << term.contents();
+}
+
+// `count` cells of a row from a column (1-based), as UTF-8.
+std::string cells(PtyTerminal& term, int row, int column, int count) {
+  std::string text;
+  for (int c = column; c < column + count; ++c) text += term.cellText(row, c);
+  return text;
+}
+
+std::string callField(PtyTerminal& term) {
+  std::string call = cells(term, 19, 46, 10);
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  return call;
+}
+
+// Waits for the clock's blinking separator (row 5, column 27) to change `times` times:
+// about a second each.
+bool clockUpdates(PtyTerminal& term, int times) {
+  for (int i = 0; i < times; ++i) {
+    const std::string before = term.cellText(5, 27);
+    if (!term.pumpUntil([&] { return term.cellText(5, 27) != before; }, 3000)) return false;
+  }
+  return true;
+}
+
+TEST(BinaryInVterm, LockKeysDriveTheIndicatorsAndTheClockSendsOnlyItsCells) {
+  test::TempDir dir;
+  writeOneContactLog(dir.path());
+  PtyTerminal term(dir.path(), nullptr, true);
+  ASSERT_NO_FATAL_FAILURE(startLogging(term, true));
+  const auto indicators = [&] { return cells(term, 15, 67, 11); };
+  const auto shows = [&](const std::string& text) {
+    return term.pumpUntil([&] { return indicators() == text; }, 3000);
+  };
+  EXPECT_TRUE(shows("           ")) << indicators();
+  struct Step {
+    const char* what;
+    std::string bytes;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"Caps Lock on", kittyTap(57358, 65), "Cap        "},
+      {"Num Lock on", kittyTap(57360, 193), "Cap Num    "},
+      {"Caps Lock off", kittyTap(57358, 129), "    Num    "},
+      {"Ins held: its repeats flip nothing",
+       "\x1b[2;129~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:3~", "    Num Ins"},
+      {"Scroll Lock shows nothing", kittyTap(57359, 129), "    Num Ins"},
+      {"Ins again", "\x1b[2;129~\x1b[2;129:3~", "    Num    "},
+      {"Num Lock off", kittyTap(57360), "           "},
+  };
+  for (const Step& step : steps) {
+    term.type(step.bytes);
+    EXPECT_TRUE(shows(step.shown)) << step.what << ": " << indicators();
+  }
+  term.type(kittyTap(57358, 65));
+  ASSERT_TRUE(shows("Cap        ")) << indicators();
+  EXPECT_EQ(term.colours(15, 67), std::make_pair(11, 1));  // yellow on red
+  // Idle on the logging screen, the clock's updates are all the terminal gets: its changed
+  // cells and the cursor's way back to the field, some tens of bytes, never a repaint.
+  ASSERT_TRUE(clockUpdates(term, 1)) << term.contents();
+  const size_t before = term.bytesReceived();
+  ASSERT_TRUE(clockUpdates(term, 3)) << term.contents();
+  EXPECT_LE(term.bytesReceived() - before, 3u * 40u);
+  EXPECT_GT(term.bytesReceived() - before, 0u);
+}
+
+// A held key as a kitty-protocol terminal reports it: a press, its own repeats (here far
+// faster than the logger's, 50 a second), a release. The logger repeats at its own rate and
+// stops when the key is let go.
+TEST(BinaryInVterm, AHeldKeyRepeatsAtTheLoggersRateAndStopsOnRelease) {
+  test::TempDir dir;
+  writeOneContactLog(dir.path());
+  PtyTerminal term(dir.path(), nullptr, true);
+  ASSERT_NO_FATAL_FAILURE(startLogging(term, true));
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  term.type("\x1b[97u");
+  const Clock::time_point pressed = Clock::now();
+  Clock::time_point nextRepeat = pressed + std::chrono::milliseconds(100);
+  Clock::time_point second{}, eighth{};
+  while (callField(term).size() < 8 && Clock::now() < pressed + std::chrono::seconds(5)) {
+    if (Clock::now() >= nextRepeat) {
+      term.type("\x1b[97;1:2u");
+      nextRepeat += std::chrono::milliseconds(20);
+    }
+    term.pumpUntil([&] { return false; }, 5);
+    const size_t typed = callField(term).size();
+    if (typed >= 2 && second == Clock::time_point{}) second = Clock::now();
+    if (typed >= 8) eighth = Clock::now();
+  }
+  term.type("\x1b[97;1:3u");
+  ASSERT_NE(eighth, Clock::time_point{}) << term.contents();
+  // The first repeat on the sixth tick after the press: about a third of a second.
+  EXPECT_GE(ms(second - pressed), 270);
+  EXPECT_LE(ms(second - pressed), 1000);
+  const double perSecond = 6000.0 / static_cast<double>(ms(eighth - second));
+  EXPECT_GE(perSecond, 10.0);
+  EXPECT_LE(perSecond, 24.0);
+  // Let go: over two updates of the clock (more than a second) at most one more comes.
+  ASSERT_TRUE(clockUpdates(term, 2)) << term.contents();
+  EXPECT_LE(callField(term).size(), 9u) << callField(term);
+  EXPECT_EQ(callField(term).find_first_not_of('a'), std::string::npos) << callField(term);
+}
+
+// A terminal that tells no releases: the logger adds no repeats of its own, and the
+// terminal's repeats come through as they are.
+TEST(BinaryInVterm, WithoutReleasesOnlyTheTerminalsOwnRepeatTypes) {
+  test::TempDir dir;
+  writeOneContactLog(dir.path());
+  PtyTerminal term(dir.path(), nullptr, false);
+  ASSERT_NO_FATAL_FAILURE(startLogging(term, false));
+  term.type("a");
+  ASSERT_TRUE(term.pumpUntil([&] { return callField(term) == "a"; }, 3000)) << term.contents();
+  ASSERT_TRUE(clockUpdates(term, 2)) << term.contents();
+  EXPECT_EQ(callField(term), "a");
+  term.type("aaa");
+  EXPECT_TRUE(term.pumpUntil([&] { return callField(term) == "aaaa"; }, 3000))
+      << callField(term);
 }
 
 #else

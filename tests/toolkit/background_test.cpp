@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_backend.h"
 #include "toolkit/system_probe.h"
 
 namespace sslog {
@@ -42,9 +44,13 @@ TEST(ClockText, FormatsHoursAndTheSeparator) {
     EXPECT_EQ(ClockText(ticksAt(c.h, c.m, c.s), c.format, c.separator), c.text)
         << c.h << ":" << c.m << " format " << c.format;
   }
-  // A few ticks past 23:59:59 the count reaches 24 hours: that is 00.
+  // The last tick of the day, a few ticks past 23:59:59, rounds to 24 hours: that is 00.
+  constexpr uint32_t kLastTickOfTheDay = 0x1800AF;
+  EXPECT_EQ(ClockText(kLastTickOfTheDay - 19, 0, true), "23:59:59");
+  EXPECT_EQ(ClockText(kLastTickOfTheDay, 0, true), "00:00:00");
+  EXPECT_EQ(ClockText(kLastTickOfTheDay, 2, true), "00:00");
+  EXPECT_EQ(ClockText(kLastTickOfTheDay, 3, false), "12 00");
   EXPECT_EQ(ClockText(1573040 + 10, 0, true).substr(0, 3), "00:");
-  EXPECT_EQ(ClockText(1573040 + 10, 2, true).substr(0, 3), "00:");
 }
 
 class BackgroundTest : public ::testing::Test {
@@ -97,6 +103,64 @@ TEST_F(BackgroundTest, TheClockIsDrawnEverySecondWithItsSeparatorBlinking) {
   ClockOff(tk);
   runFor(3000);
   EXPECT_EQ(text(5, 25, 5), "12:05");
+}
+
+TEST_F(BackgroundTest, TheClockRunsOverMidnightToZeroHours) {
+  b.setSystemTime(DateTime{2026, 11, 7, 23, 59, 57, 50, 6});
+  p.ClockAttr = 0;
+  InstallHooks(tk, p);
+  p.Row = 5;
+  p.Column = 25;
+  p.Param1 = 1;  // hh:mm:ss
+  ClockOn(tk, p);
+  runFor(1100);
+  EXPECT_EQ(text(5, 25, 8), "23:59:59");
+  runFor(1000);
+  // Half a second before midnight the seconds round up to 24 hours: shown as 00.
+  EXPECT_EQ(machineNow(m).hour, 23);
+  EXPECT_EQ(text(5, 25, 8), "00:00:00");
+  runFor(1000);
+  EXPECT_EQ(machineNow(m).hour, 0);
+  EXPECT_EQ(text(5, 25, 8), "00:00:00");
+}
+
+// What the terminal gets for each update of the clock: its changed cells alone, never a
+// repaint of the screen around it.
+TEST_F(BackgroundTest, EachClockUpdateSendsOnlyTheCellsThatChanged) {
+  b.setSystemTime(DateTime{2026, 11, 7, 12, 5, 58, 0, 6});
+  for (int row = 1; row <= m.video.rows; ++row) {
+    for (int col = 1; col <= m.video.cols; ++col) {
+      const auto at = static_cast<size_t>(videoOffset(m.video, row - 1, col - 1));
+      m.video.mem[at] = static_cast<uint8_t>('A' + (row + col) % 26);
+      m.video.mem[at + 1] = static_cast<uint8_t>(0x10 + row % 7);
+    }
+  }
+  p.ClockAttr = 0;
+  InstallHooks(tk, p);
+  p.Row = 5;
+  p.Column = 25;
+  p.ClockAttr = 0x4E;
+  p.Param1 = 3;  // hh:mm, the separator blinking
+  ClockOn(tk, p);
+  RendererState renderer;
+  Frame frame;
+  const RenderOptions options;
+  frameFromMachine(m, frame);
+  const size_t repaint = renderFrame(renderer, frame, options).size();
+  EXPECT_GT(repaint, 2000u);
+  std::vector<std::string> shown;
+  for (int update = 0; update < 4; ++update) {
+    runFor(update == 0 ? 1100 : 1000);  // the first update comes 18 ticks after ClockOn
+    frameFromMachine(m, frame);
+    const std::string bytes = renderFrame(renderer, frame, options);
+    shown.push_back(text(5, 25, 5));
+    // A cursor move, the colours once and "12:05" at first; then the changed cells alone.
+    EXPECT_GT(bytes.size(), 0u) << update;
+    EXPECT_LE(bytes.size(), update == 0 ? 24u : 12u) << ::testing::PrintToString(bytes);
+  }
+  // The first update writes the whole text, then the separator blinks; the minute turns
+  // with it after 12:05:59.
+  EXPECT_EQ(shown, (std::vector<std::string>{"12:05", "12 06", "12:06", "12 06"}));
 }
 
 TEST_F(BackgroundTest, FormatsOutsideOneToFourAreFormatThree) {

@@ -233,6 +233,7 @@ struct KeyReport {
   int event = 1;            // 1 press, 2 repeat, 3 release
   bool viaCsi = false;      // the modifiers came in a parameter (lock bits may be there)
   bool kittyForm = false;   // the form itself shows kitty (an event type, alternate keys)
+  bool pasted = false;      // typed by a paste
 };
 
 bool kittyActive(const DecoderState& st) { return st.kittyFlags != 0 || st.sawModifierEvents; }
@@ -278,6 +279,7 @@ void emitWord(DecoderState& st, uint16_t word, const KeyReport& r, std::vector<I
   e.shiftFlags = shiftByte(st, r.mods, 0, e.locksKnown);
   e.repeat = r.event == 2;
   e.release = r.event == 3;
+  e.pasted = r.pasted;
   out.push_back(e);
 }
 
@@ -765,8 +767,10 @@ void dispatchCsi(DecoderState& st, std::string_view body, unsigned alt,
 // Bracketed paste: every character typed as a key
 
 void typePasted(DecoderState& st, char32_t cp, std::vector<InputEvent>& out) {
-  if (cp == '\r') return emitNamed(st, BiosKey::Enter, KeyReport{}, out);
-  typeCharacter(st, cp, 0, KeyReport{}, out);  // other controls are lost there
+  KeyReport r;
+  r.pasted = true;
+  if (cp == '\r') return emitNamed(st, BiosKey::Enter, r, out);
+  typeCharacter(st, cp, 0, r, out);  // other controls are lost there
 }
 
 void pasteByte(DecoderState& st, uint8_t b, std::vector<InputEvent>& out) {

@@ -35,6 +35,7 @@ struct InputEvent {
   bool locksKnown = false; // the terminal told the Caps and Num Lock states (kitty)
   bool release = false;    // a key release (kitty with event types)
   bool repeat = false;     // the terminal's own key repeat (kitty with event types)
+  bool pasted = false;     // typed by a bracketed paste: no key is held down for it
   int mouseRow = 0;        // 1-based text cell (Mouse)
   int mouseCol = 0;
   uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report

@@ -6,6 +6,8 @@ namespace {
 // Push kitty flags 31 (disambiguate, event types, alternate keys, all keys as escapes,
 // text) and ask for the flags; a terminal without the protocol ignores both.
 constexpr char kKittyQueries[] = "\x1b[>31u\x1b[?u";
+// The kitty flag that reports repeat and release events.
+constexpr int kKittyEventTypes = 2;
 // Synchronized output: a mode report tells whether the terminal has it.
 constexpr char kSyncQuery[] = "\x1b[?2026$p";
 // DECRQSS for DECSCUSR: the cursor style to put back at the end.
@@ -30,6 +32,7 @@ std::string negotiationReply(Negotiation& n, ReplyKind kind, int value) {
       // The terminal keeps a stack of flags: what was pushed is popped, whatever it holds.
       n.changes.kittyFlags = true;
       if (value != 0 && n.protocol == KeyProtocol::Unknown) n.protocol = KeyProtocol::Kitty;
+      n.keyReleases = (value & kKittyEventTypes) != 0;
       return "";
     case ReplyKind::CursorStyle:
       if (n.changes.cursorStyle < 0) n.changes.cursorStyle = value;

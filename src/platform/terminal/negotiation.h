@@ -21,6 +21,9 @@ enum class KeyProtocol : uint8_t {
 struct Negotiation {
   bool linuxConsole = false;  // the console knows neither protocol nor DECRQSS
   KeyProtocol protocol = KeyProtocol::Unknown;
+  // The terminal's kitty flags include event types: presses, repeats and releases are told
+  // apart, so the keyboard learns when a held key is let go.
+  bool keyReleases = false;
   TtyChanges changes;  // what the answers let us change, for the restore
 };
 

@@ -36,6 +36,12 @@ bool termIsMonochrome() {
   return ends("-m") || ends("-mono");
 }
 
+// A release, and the terminal's repeat of a held Ins, reach the keyboard as events with no
+// key: Insert flips once a press, however long the key is held.
+bool addsNoKey(const InputEvent& e) {
+  return e.release || (e.repeat && keyTogglesInsert(e.keyWord));
+}
+
 }  // namespace
 
 bool TerminalBackend::open(Machine& m, std::string& error) {
@@ -98,6 +104,8 @@ void TerminalBackend::handleSignals(Machine& m) {
   }
   if (bits & kSigStop) {
     ttySuspend(tty_);
+    // A key held across the stop was let go unseen: the keyboard learns it as a release.
+    keyboardModifiers(m.keyboard, m.keyboard.flags);
     // The restore before the stop put back all that the answers allowed: ask again.
     negotiate();
     checkSize();
@@ -137,10 +145,12 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
 void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
   uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
   if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
-  if (e.release) {
+  if (addsNoKey(e)) {
     keyboardModifiers(m.keyboard, flags);
   } else {
     keyboardStore(m.keyboard, e.keyWord, flags);
+    // A pasted character is a press and a release at once: the last one must not repeat.
+    if (e.pasted) keyboardModifiers(m.keyboard, flags);
   }
 }
 
@@ -148,7 +158,8 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
   switch (e.kind) {
     case InputKind::Key:
       if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.empty()) {
-        if (!e.release && held_.size() < kMaxHeldKeys) held_.push_back(e);
+        // Releases wait in line too: a key's repeat must stop after its last press is in.
+        if (held_.size() < kMaxHeldKeys) held_.push_back(e);
       } else {
         deliverKey(m, e);
       }
@@ -164,6 +175,7 @@ void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
       break;
     case InputKind::Reply:
       onReply(e);
+      m.keyboard.releasesReported = negotiation_.keyReleases;
       break;
   }
 }

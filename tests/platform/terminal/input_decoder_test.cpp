@@ -591,6 +591,8 @@ TEST(InputDecoderPaste, EveryCharacterIsTypedAsAKey) {
                                  0x4800,                  // after the paste: Up
                              }));
   for (const InputEvent& e : events) EXPECT_EQ(e.shiftFlags, 0) << describe(e);
+  // Pasted keys are marked (no key is held for them: nothing may repeat); the Up is typed.
+  for (const InputEvent& e : events) EXPECT_EQ(e.pasted, e.keyWord != 0x4800) << describe(e);
 }
 
 TEST(InputDecoderPaste, PiecesOfAPasteNeverTimeOut) {

@@ -86,5 +86,26 @@ TEST(Negotiation, OnlyTheFirstDa1AsksForModifyOtherKeys) {
   EXPECT_TRUE(n.changes.modifyOtherKeys);
 }
 
+TEST(Negotiation, KeyReleasesAreKnownOnlyWithTheEventTypesFlag) {
+  const struct {
+    const char* answers;
+    bool releases;
+  } cases[] = {
+      {"\033[?31u\033[?62c", true},  // everything pushed was taken
+      {"\033[?2u\033[?62c", true},
+      {"\033[?29u\033[?62c", false},  // a terminal that keeps the event types to itself
+      {"\033[?0u\033[?62c", false},
+      {"\033[?62c", false},  // no kitty protocol at all
+  };
+  for (const auto& c : cases) {
+    Negotiation n;
+    DecoderState decoder;
+    std::vector<InputEvent> events;
+    decodeBytes(decoder, c.answers, 0, events);
+    for (const InputEvent& e : events) negotiationReply(n, e.reply, e.replyValue);
+    EXPECT_EQ(n.keyReleases, c.releases) << ::testing::PrintToString(std::string(c.answers));
+  }
+}
+
 }  // namespace
 }  // namespace sslog
