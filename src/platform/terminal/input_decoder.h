@@ -61,8 +61,17 @@ struct DecoderState {
 // unread, whether it came in one read or in many.
 constexpr size_t kMaxPendingBytes = 256;
 
-// Time after which a lone ESC (or an unfinished sequence) is taken as typed.
+// A sequence still not ended after this many bytes is given up: what follows is read afresh.
+constexpr size_t kMaxSkippedBytes = 65536;
+
+// Time after which a lone ESC (or an unfinished sequence) is taken as typed. A string
+// (OSC, DCS, APC, PM, SOS) counts it from its last byte, as it may come in many reads.
 constexpr int64_t kEscTimeoutMs = 50;
+
+// A paste whose end marker does not come ends after this silence, or after this many
+// bytes: the keys after it are keys again.
+constexpr int64_t kPasteSilenceMs = 200;
+constexpr size_t kMaxPasteBytes = 16384;
 
 // Decodes the bytes; complete events go to `out`. An incomplete tail stays pending.
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
