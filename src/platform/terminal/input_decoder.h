@@ -45,7 +45,9 @@ struct InputEvent {
 struct DecoderState {
   std::string pending;        // bytes of a sequence not yet complete
   int64_t pendingSinceMs = 0; // when the first pending byte came
+  int64_t lastByteMs = 0;     // when the last byte came: a silence ends a string or a paste
   bool inPaste = false;       // between ESC [ 200 ~ and ESC [ 201 ~
+  size_t pasteBytes = 0;      // bytes of the paste so far
   std::string pasteUtf8;      // partial UTF-8 sequence inside text
   // Modifier keys held, as kitty's LEFT_SHIFT / RIGHT_SHIFT ... events tell them.
   bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
@@ -54,6 +56,7 @@ struct DecoderState {
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
+  size_t skippedBytes = 0;  // bytes of that sequence skipped so far
   bool linuxConsole = false;  // set by the caller: the Linux console's own key forms apply
 };
 
@@ -77,11 +80,12 @@ constexpr size_t kMaxPasteBytes = 16384;
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
                  std::vector<InputEvent>& out);
 
-// Settles what is pending when its time-out has passed (a lone ESC is the ESC key).
+// Settles what is pending when its time-out has passed (a lone ESC is the ESC key), and
+// ends a paste that fell silent without its end marker.
 void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& out);
 
-// When decodeTimeout should next be called, or -1 when nothing is pending (or a paste is
-// under way: its pieces wait for its end marker, however slowly they come).
+// When decodeTimeout should next be called, or -1 when nothing is pending and no paste is
+// under way.
 int64_t decoderDeadline(const DecoderState& state);
 
 }  // namespace sslog

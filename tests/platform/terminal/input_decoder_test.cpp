@@ -819,7 +819,8 @@ TEST(InputDecoderStrings, KeysTypedAfterAnUnendedStringArrive) {
   const std::vector<KeyCase> keys = {
       // A control cannot be in a string: the string ends there and the key is read.
       {"Enter and Backspace", "\r\x7f", {0x1C0D, 0x0E08}, 0},
-      {"Tab and Ctrl+A", "\t\x01", {0x0F09, 0x1E01}, 0},
+      {"Tab", "\t", {0x0F09}, 0},
+      {"Ctrl+A", "\x01", {0x1E01}, C},
       {"F1", "\033OP", {0x3B00}, 0},
       {"ESC alone", "\033", {0x011B}, 0},
   };
