@@ -40,6 +40,7 @@ struct InputEvent {
   uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report
   ReplyKind reply = ReplyKind::None;
   int replyValue = 0;      // kitty flags, the sync-output mode, modifyOtherKeys level, cursor style
+  bool operator==(const InputEvent&) const = default;
 };
 
 struct DecoderState {
