@@ -1,9 +1,10 @@
 # The front door: `make run` builds and starts the logger in ./contest, `make test` installs
 # what the tests need when it is missing (as root; otherwise it names it), builds and runs
-# every test. PRESET=ci treats warnings as errors.
+# every test. PRESET=ci treats warnings as errors. `make fuzz` runs each fuzz target for a
+# bounded time (clang).
 PRESET ?= dev
 
-.PHONY: all build run test deps bench clean
+.PHONY: all build run test deps bench fuzz clean
 
 all: build
 
@@ -27,5 +28,10 @@ bench: build
 	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status
 
+fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	ctest --preset fuzz
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -18,7 +18,8 @@ void takeBreak(Logger& lg);
 void stampOffTime(Logger& lg, bool report);
 
 // Off time, then every contact and the air time written as the orderly exit writes them,
-// without a word on the screen: for an end the operator did not ask for (SIGTERM, SIGHUP).
+// without a word on the screen: for an end the operator did not ask for (SIGTERM, SIGHUP,
+// SIGUSR1, SIGALRM and the other signals that are no crash).
 void saveQuietly(Logger& lg);
 
 }  // namespace sslog

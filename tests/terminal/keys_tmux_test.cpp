@@ -89,5 +89,28 @@ TEST(KeysInTmux, TypeAheadBeyondTheBufferArrivesWhole) {
   EXPECT_NE(tmux.screen().find(expectedLine(61, 21, 121)), std::string::npos) << tmux.screen();
 }
 
+
+// A paste start whose end never comes, and a string left open, do not take the keyboard.
+TEST(KeysInTmux, AStrayPasteStartOrAnOpenStringLeavesTheKeysWorking) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the stray-input test cannot run";
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY) + " --keys");
+  ASSERT_TRUE(tmux.waitFor("input protocol: legacy, modifyOtherKeys asked")) << tmux.screen();
+  // An OSC with Enter in the same write: the control ends the string and is a key.
+  tmux.send("-H 1b 5d 30 3b 74 69 74 6c 65 0d");
+  ASSERT_TRUE(tmux.waitFor(expectedLine(1, 28, 13))) << tmux.screen();
+  // ESC [ 200 ~ alone. Keys pressed within the paste's silence are pasted text; F1 is
+  // pressed until the silence has ended the paste and it comes as F1.
+  tmux.send("-H 1b 5b 32 30 30 7e");
+  bool f1 = false;
+  for (int tries = 0; tries < 20 && !f1; ++tries) {
+    tmux.send("F1");
+    f1 = tmux.waitFor("scan  59  char   0", 250);
+  }
+  EXPECT_TRUE(f1) << tmux.screen();
+  tmux.send("Escape");
+  EXPECT_TRUE(tmux.waitFor("scan   1  char  27")) << tmux.screen();
+}
+
 }  // namespace
 }  // namespace sslog

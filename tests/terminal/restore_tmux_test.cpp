@@ -1,8 +1,10 @@
-// The terminal is given back as it was on every end: ESC in the program, SIGTERM, SIGHUP,
-// and a crash.
+// The terminal is given back as it was on every end: ESC in the program, every signal whose
+// default would end the process (those that are not crashes save the log first), a crash,
+// and a file-size limit that F1 runs into.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -14,8 +16,11 @@ namespace {
 
 // A shell in the pane notes the terminal settings, runs the logger, notes its exit code
 // and the settings again; the shell stays so that the pane can be inspected.
-std::string wrapper() {
-  return std::string("sh -c 'stty -g > before; echo $$ > shell.pid; ") + SSLOG_BINARY +
+// `run` is what the pane's shell runs for the logger; {} stands for its path.
+std::string wrapper(const std::string& run = "{}") {
+  std::string command = run;
+  command.replace(command.find("{}"), 2, SSLOG_BINARY);
+  return "sh -c 'stty -g > before; echo $$ > shell.pid; " + command +
          "; echo $? > code; stty -g > after; echo finished; exec sleep 60'";
 }
 
@@ -25,6 +30,23 @@ std::string loggerPid(const std::string& dir) {
   std::string pid = test::shellOutput("pgrep -P " + shell.substr(0, shell.find('\n')) + " sslog");
   while (!pid.empty() && pid.back() == '\n') pid.pop_back();
   return pid;
+}
+
+// After the logger ended: the shell's settings as they were, the normal screen, the cursor,
+// and mouse reporting and bracketed paste off.
+void expectTerminalGivenBack(const test::TmuxSession& tmux, const std::string& dir) {
+  const std::string before = test::readFile(dir + "/before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(test::readFile(dir + "/after"), before);
+  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
+  EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+}
+
+// Signals the logger the pane's shell started; false when it cannot be found.
+bool signalLogger(const std::string& dir, int signal) {
+  const std::string pid = loggerPid(dir);
+  return !pid.empty() && ::kill(std::stoi(pid), signal) == 0;
 }
 
 struct EndCase {
@@ -49,19 +71,11 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   if (c.signal == 0) {
     ASSERT_TRUE(tmux.quit()) << tmux.screen();
   } else {
-    const std::string pid = loggerPid(dir.path());
-    ASSERT_FALSE(pid.empty());
-    ASSERT_EQ(::kill(std::stoi(pid), c.signal), 0);
+    ASSERT_TRUE(signalLogger(dir.path(), c.signal));
   }
   ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
   EXPECT_EQ(test::readFile(dir.path() + "/code"), std::string(c.exitCode) + "\n");
-  const std::string before = test::readFile(dir.path() + "/before");
-  EXPECT_FALSE(before.empty());
-  EXPECT_EQ(test::readFile(dir.path() + "/after"), before);
-  EXPECT_EQ(tmux.format("#{alternate_on}"), "0");
-  EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
-  // Mouse reporting and bracketed paste are off again.
-  EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
+  expectTerminalGivenBack(tmux, dir.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +86,118 @@ INSTANTIATE_TEST_SUITE_P(
                       // of its own signal.
                       EndCase{"Sigsegv", SIGSEGV, "139"}, EndCase{"Sigabrt", SIGABRT, "134"}),
     [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
+
+// A log of one contact with no off time yet: the start goes straight to the band prompt.
+const std::string kOneContact = "20  W1AW      12   A72CT  1   2100    11-05-94  1";
+constexpr size_t kOffTimeAt = 34;
+
+void writeFile(const std::string& path, const std::string& data) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(data.data(), 1, data.size(), f);
+  std::fclose(f);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+std::string signalCaseName(const ::testing::TestParamInfo<SignalCase>& param) {
+  return param.param.name;
+}
+
+// The key check starts at once, so every signal can be tried on it in a moment.
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsWithTheSignalsCode) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the signal test cannot run";
+  const SignalCase& c = GetParam();
+  test::TempDir dir;
+  test::TmuxSession tmux(dir.path(), wrapper("{} --keys"));
+  ASSERT_TRUE(tmux.waitFor("input protocol:")) << tmux.screen();
+  ASSERT_EQ(tmux.format("#{alternate_on}"), "1");
+  ASSERT_TRUE(signalLogger(dir.path(), c.signal));
+  ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
+  EXPECT_EQ(test::readFile(dir.path() + "/code"), std::to_string(128 + c.signal) + "\n");
+  expectTerminalGivenBack(tmux, dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    ::testing::Values(
+        // Asked to end, by a timer or by another program: the log is saved, then the end.
+        SignalCase{"Sigusr1", SIGUSR1}, SignalCase{"Sigusr2", SIGUSR2},
+        SignalCase{"Sigalrm", SIGALRM}, SignalCase{"Sigvtalrm", SIGVTALRM},
+        SignalCase{"Sigprof", SIGPROF}, SignalCase{"Sigio", SIGIO},
+        SignalCase{"Sigxcpu", SIGXCPU}, SignalCase{"Sigpwr", SIGPWR},
+        SignalCase{"Sigstkflt", SIGSTKFLT}, SignalCase{"Sigint", SIGINT},
+        SignalCase{"Sigquit", SIGQUIT}, SignalCase{"Sigrtmin", SIGRTMIN},
+        SignalCase{"Sigrtmax", SIGRTMAX},
+        // Crashes: the restore alone, then death by the same signal.
+        SignalCase{"Sigbus", SIGBUS}, SignalCase{"Sigfpe", SIGFPE}, SignalCase{"Sigill", SIGILL},
+        SignalCase{"Sigsys", SIGSYS}, SignalCase{"Sigtrap", SIGTRAP}),
+    signalCaseName);
+
+// A signal that is not a crash keeps the log as the orderly end does: the last contact's
+// off time and the air time are written.
+class SavingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SavingSignal, SavesTheLogAndGivesTheTerminalBack) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the signal test cannot run";
+  const SignalCase& c = GetParam();
+  test::TempDir dir;
+  writeFile(dir.path() + "/ss.dat", kOneContact);
+  test::TmuxSession tmux(dir.path(), wrapper());
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  ASSERT_TRUE(signalLogger(dir.path(), c.signal));
+  ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
+  EXPECT_EQ(test::readFile(dir.path() + "/code"), std::to_string(128 + c.signal) + "\n");
+  expectTerminalGivenBack(tmux, dir.path());
+  const std::string log = test::readFile(dir.path() + "/ss.dat");
+  ASSERT_EQ(log.size(), kOneContact.size());
+  EXPECT_EQ(log.substr(0, kOffTimeAt), kOneContact.substr(0, kOffTimeAt));
+  const std::string offTime = log.substr(kOffTimeAt, 4);
+  EXPECT_EQ(offTime.find_first_not_of("0123456789"), std::string::npos) << offTime;
+  EXPECT_EQ(test::readFile(dir.path() + "/airtime.dat").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SavingSignal,
+                         ::testing::Values(SignalCase{"Sigusr1", SIGUSR1},
+                                           SignalCase{"Sigalrm", SIGALRM}),
+                         signalCaseName);
+
+// Past the file-size limit a write is refused like one to a full disk (no SIGXFSZ death):
+// F1 says so, and the logger goes on until it is told to end.
+TEST(FileSizeLimit, F1ShowsTheWriteErrorAndTheLoggerGoesOn) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the limit test cannot run";
+  test::TempDir dir;
+  writeFile(dir.path() + "/ss.dat", kOneContact);
+  // The limit in the logger's own shell, so that the wrapper can still write its notes.
+  test::TmuxSession tmux(dir.path(), wrapper("(ulimit -f 0; exec {})"));
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  tmux.send("-l 20");
+  tmux.send("Enter");
+  tmux.send("-l k1abc");
+  for (const char* field : {"5", "b", "99", "ema"}) {
+    tmux.send("Enter");
+    tmux.send(std::string("-l ") + field);
+  }
+  tmux.send("F1");
+  ASSERT_TRUE(tmux.waitFor("Error writing record 2 to ss.dat: File too large")) << tmux.screen();
+  EXPECT_TRUE(test::readFile(dir.path() + "/code").empty());
+  EXPECT_EQ(test::readFile(dir.path() + "/ss.dat"), kOneContact);
+  // Still taking keys: the break question comes up.
+  ASSERT_TRUE(tmux.waitFor("Logging QSO", 8000)) << tmux.screen();
+  tmux.send("Escape");
+  ASSERT_TRUE(tmux.waitFor("Take a break")) << tmux.screen();
+  ASSERT_TRUE(signalLogger(dir.path(), SIGTERM));
+  ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
+  EXPECT_EQ(test::readFile(dir.path() + "/code"), "143\n");
+  expectTerminalGivenBack(tmux, dir.path());
+}
 
 }  // namespace
 }  // namespace sslog

@@ -111,16 +111,30 @@ Token scanSs3(std::string_view s, bool settling) {
   return pendingOr(settling, token(TokenKind::Drop, s.size()));
 }
 
+// No terminal puts a control other than its terminators in a string: a control there is a
+// key typed after a string that never ended (Enter, Backspace, Tab ...). The string ends
+// before it, and it is read again.
+bool endsString(uint8_t b) { return (b < 0x20 && b != '\a' && b != kEsc) || b == 0x7F; }
+
+// The string up to `i` given up unended; ESC and the introducer alone are Alt with it.
+Token stringCut(size_t i) { return i == 2 ? altByte() : token(TokenKind::Drop, i); }
+
 Token scanString(std::string_view s, bool settling) {
   for (size_t i = 2; i < s.size(); ++i) {
-    if (s[i] == '\a') return token(TokenKind::String, i + 1);
-    if (s[i] != kEsc) continue;
-    if (i + 1 == s.size()) break;
+    const auto b = static_cast<uint8_t>(s[i]);
+    if (b == '\a') return token(TokenKind::String, i + 1);
+    if (endsString(b)) return stringCut(i);
+    if (b != kEsc) continue;
+    // A last ESC may begin the ST; settled, it is the ESC key typed after the string.
+    if (i + 1 == s.size()) return pendingOr(settling, stringCut(i));
     if (s[i + 1] == '\\') return token(TokenKind::String, i + 2);
     return token(TokenKind::Drop, i);
   }
   return pendingOr(settling, s.size() == 2 ? altByte() : token(TokenKind::Drop, s.size()));
 }
+
+// OSC, DCS, APC, PM and SOS: strings up to BEL or ST.
+bool isStringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
 
 Token scanText(std::string_view s, bool settling) {
   if (static_cast<uint8_t>(s[0]) < 0x80) return token(TokenKind::Byte, 1);
@@ -143,9 +157,10 @@ Token scanEscape(std::string_view s, bool settling) {
   switch (s[1]) {
     case '[': return scanCsi(s, settling);
     case 'O': return scanSs3(s, settling);
-    case 'P': case ']': case '_': return scanString(s, settling);
     case kEsc: break;
-    default: return withAlt(scanText(s.substr(1), settling));
+    default:
+      if (isStringIntroducer(s[1])) return scanString(s, settling);
+      return withAlt(scanText(s.substr(1), settling));
   }
   const Token altEsc{TokenKind::Esc, 2, 1, true};
   if (s.size() == 2) return pendingOr(settling, altEsc);
@@ -632,6 +647,7 @@ void csiNumbered(DecoderState& st, const CsiSeq& c, unsigned alt, unsigned final
   if (finalMods == 0 && n == 27) return modifyOtherKeys(st, c, alt, out);
   if (finalMods == 0 && n == 200) {
     st.inPaste = true;
+    st.pasteBytes = 0;
     return;
   }
   const TildeKey* k = findRow(kTildeKeys, [n](const TildeKey& t) { return t.number == n; });
@@ -787,17 +803,26 @@ void pasteByte(DecoderState& st, uint8_t b, std::vector<InputEvent>& out) {
   if (n > 0) typePasted(st, cp, out);
 }
 
+void endPaste(DecoderState& st) {
+  st.inPaste = false;
+  st.pasteUtf8.clear();
+}
+
 // One step inside a paste; returns `pos` unchanged when the end marker may be arriving.
 size_t pasteStep(DecoderState& st, std::string_view buf, size_t pos, bool settling,
                  std::vector<InputEvent>& out) {
+  // A paste that never stops is ended by its size: what comes after the bound is keys.
+  if (st.pasteBytes >= kMaxPasteBytes) {
+    endPaste(st);
+    return pos;
+  }
   if (buf[pos] != kEsc) {
     pasteByte(st, static_cast<uint8_t>(buf[pos]), out);
     return pos + 1;
   }
   const std::string_view rest = buf.substr(pos);
   if (rest.starts_with(kPasteEnd)) {
-    st.inPaste = false;
-    st.pasteUtf8.clear();
+    endPaste(st);
     return pos + kPasteEnd.size();
   }
   if (!settling && kPasteEnd.starts_with(rest)) return pos;
@@ -837,7 +862,8 @@ size_t run(DecoderState& st, std::string_view buf, bool settling, std::vector<In
   while (pos < buf.size()) {
     if (st.inPaste) {
       const size_t next = pasteStep(st, buf, pos, settling, out);
-      if (next == pos) break;
+      if (next == pos && st.inPaste) break;
+      st.pasteBytes += next - pos;
       pos = next;
       continue;
     }
@@ -845,20 +871,32 @@ size_t run(DecoderState& st, std::string_view buf, bool settling, std::vector<In
     if (t.kind == TokenKind::Incomplete) break;
     // A sequence too long to be kept pending is skipped even when it came in one read, so
     // that it means the same however the reads split it.
-    if (st.overlong) st.overlong = false;
-    else if (t.length <= kMaxPendingBytes) dispatch(st, t, buf.substr(pos), out);
+    if (st.overlong) {
+      st.overlong = false;
+      st.skippedBytes = 0;
+    } else if (t.length <= kMaxPendingBytes) dispatch(st, t, buf.substr(pos), out);
     pos += t.length;
   }
   return pos;
 }
 
 // Keeps the head of an over-long sequence (what tells its kind) and its last byte (which may
-// begin its terminator); the rest is skipped.
+// begin its terminator); the rest is skipped. One that goes on past kMaxSkippedBytes is
+// given up whole, and the bytes after it are read afresh.
 void cutShort(DecoderState& st) {
+  st.skippedBytes += st.pending.size() - 4;
   const char last = st.pending.back();
   st.pending.resize(3);
   st.pending.push_back(last);
   st.overlong = true;
+  if (st.skippedBytes <= kMaxSkippedBytes) return;
+  st.pending.clear();
+  st.overlong = false;
+  st.skippedBytes = 0;
+}
+
+bool pendingString(const DecoderState& st) {
+  return st.pending.size() >= 2 && st.pending[0] == kEsc && isStringIntroducer(st.pending[1]);
 }
 
 }  // namespace
@@ -868,6 +906,7 @@ void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
   // What waited too long is settled first: an ESC typed alone stays the ESC key.
   decodeTimeout(state, nowMs, out);
   if (bytes.empty()) return;
+  state.lastByteMs = nowMs;
   const bool hadPending = !state.pending.empty();
   std::string buf = std::move(state.pending);
   state.pending.clear();
@@ -882,6 +921,8 @@ void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
 void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& out) {
   const int64_t deadline = decoderDeadline(state);
   if (deadline < 0 || nowMs < deadline) return;
+  // The paste fell silent without its end marker: what comes now is typed.
+  if (state.inPaste) endPaste(state);
   std::string buf = std::move(state.pending);
   state.pending.clear();
   run(state, buf, true, out);  // settling, every byte is used (an over-long head is dropped)
@@ -889,8 +930,10 @@ void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& 
 }
 
 int64_t decoderDeadline(const DecoderState& state) {
-  // A paste's pieces never time out: its end marker is what ends it.
-  if (state.pending.empty() || state.inPaste) return -1;
+  if (state.inPaste) return state.lastByteMs + kPasteSilenceMs;
+  if (state.pending.empty()) return -1;
+  // A string may be long and come in many reads: a silence ends it, not a time from its start.
+  if (pendingString(state)) return state.lastByteMs + kEscTimeoutMs;
   return state.pendingSinceMs + kEscTimeoutMs;
 }
 

@@ -41,12 +41,15 @@ struct InputEvent {
   uint8_t mouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the buttons held after this report
   ReplyKind reply = ReplyKind::None;
   int replyValue = 0;      // kitty flags, the sync-output mode, modifyOtherKeys level, cursor style
+  bool operator==(const InputEvent&) const = default;
 };
 
 struct DecoderState {
   std::string pending;        // bytes of a sequence not yet complete
   int64_t pendingSinceMs = 0; // when the first pending byte came
+  int64_t lastByteMs = 0;     // when the last byte came: a silence ends a string or a paste
   bool inPaste = false;       // between ESC [ 200 ~ and ESC [ 201 ~
+  size_t pasteBytes = 0;      // bytes of the paste so far
   std::string pasteUtf8;      // partial UTF-8 sequence inside text
   // Modifier keys held, as kitty's LEFT_SHIFT / RIGHT_SHIFT ... events tell them.
   bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
@@ -55,6 +58,7 @@ struct DecoderState {
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
+  size_t skippedBytes = 0;  // bytes of that sequence skipped so far
   bool linuxConsole = false;  // set by the caller: the Linux console's own key forms apply
 };
 
@@ -62,18 +66,28 @@ struct DecoderState {
 // unread, whether it came in one read or in many.
 constexpr size_t kMaxPendingBytes = 256;
 
-// Time after which a lone ESC (or an unfinished sequence) is taken as typed.
+// A sequence still not ended after this many bytes is given up: what follows is read afresh.
+constexpr size_t kMaxSkippedBytes = 65536;
+
+// Time after which a lone ESC (or an unfinished sequence) is taken as typed. A string
+// (OSC, DCS, APC, PM, SOS) counts it from its last byte, as it may come in many reads.
 constexpr int64_t kEscTimeoutMs = 50;
+
+// A paste whose end marker does not come ends after this silence, or after this many
+// bytes: the keys after it are keys again.
+constexpr int64_t kPasteSilenceMs = 200;
+constexpr size_t kMaxPasteBytes = 16384;
 
 // Decodes the bytes; complete events go to `out`. An incomplete tail stays pending.
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
                  std::vector<InputEvent>& out);
 
-// Settles what is pending when its time-out has passed (a lone ESC is the ESC key).
+// Settles what is pending when its time-out has passed (a lone ESC is the ESC key), and
+// ends a paste that fell silent without its end marker.
 void decodeTimeout(DecoderState& state, int64_t nowMs, std::vector<InputEvent>& out);
 
-// When decodeTimeout should next be called, or -1 when nothing is pending (or a paste is
-// under way: its pieces wait for its end marker, however slowly they come).
+// When decodeTimeout should next be called, or -1 when nothing is pending and no paste is
+// under way.
 int64_t decoderDeadline(const DecoderState& state);
 
 }  // namespace sslog

@@ -34,6 +34,7 @@ struct SignalShared {
   volatile sig_atomic_t pending = 0;
   volatile sig_atomic_t endSignal = 0;  // the signal that asked us to end
   volatile sig_atomic_t restoring = 0;
+  alignas(16) char crashStack[64 * 1024] = {};  // where a crash's handler runs
 };
 SignalShared g_shared;  // NOLINT: the one block the signal handlers can reach
 
@@ -90,14 +91,9 @@ void onCrash(int sig) {
   ::raise(sig);
 }
 
-void onSignal(int sig) {
+// Tells the pump: the bit for it to read, and a byte on the pipe to wake its poll.
+void notifyPump(unsigned bit) {
   const int saved = errno;
-  unsigned bit = kSigResize;
-  if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) {
-    bit = kSigTerminate;
-    g_shared.endSignal = sig;
-  }
-  if (sig == SIGTSTP) bit = kSigStop;
   g_shared.pending = static_cast<sig_atomic_t>(static_cast<unsigned>(g_shared.pending) | bit);
   const char byte = 1;
   if (g_shared.wakeWrite >= 0) {
@@ -105,6 +101,56 @@ void onSignal(int sig) {
   }
   errno = saved;
 }
+
+void onEnd(int sig) {
+  g_shared.endSignal = sig;
+  notifyPump(kSigTerminate);
+}
+
+void onStop(int) { notifyPump(kSigStop); }
+void onResize(int) { notifyPump(kSigResize); }
+
+// What each signal does to us. Every signal whose default would end the process is here,
+// so that no end leaves the terminal raw.
+enum class OnSignal : uint8_t {
+  End,     // asked to end from outside: the pump saves the log as the orderly end does
+  Crash,   // the program itself failed: the restore alone, from the handler, then death
+  Ignore,  // the call that caused it fails instead, and says why
+  Stop,
+  Resize,
+};
+
+struct SignalRow {
+  int sig;
+  OnSignal what;
+};
+
+constexpr SignalRow kSignals[] = {
+    {SIGTERM, OnSignal::End},    // kill, a shutdown
+    {SIGHUP, OnSignal::End},     // the window closed
+    {SIGINT, OnSignal::End},     // from another program: raw mode makes Ctrl+C a key
+    {SIGQUIT, OnSignal::End},    // likewise Ctrl+backslash
+    {SIGUSR1, OnSignal::End},    // another program's signals: we use none of them
+    {SIGUSR2, OnSignal::End},
+    {SIGALRM, OnSignal::End},    // timers we never set
+    {SIGVTALRM, OnSignal::End},
+    {SIGPROF, OnSignal::End},
+    {SIGIO, OnSignal::End},      // SIGPOLL: input we never asked to be told of
+    {SIGXCPU, OnSignal::End},    // the CPU-time limit: SIGKILL comes at the hard one
+    {SIGPWR, OnSignal::End},     // the power is failing: keep the log while we can
+    {SIGSTKFLT, OnSignal::End},
+    {SIGSEGV, OnSignal::Crash},
+    {SIGBUS, OnSignal::Crash},
+    {SIGFPE, OnSignal::Crash},
+    {SIGILL, OnSignal::Crash},
+    {SIGABRT, OnSignal::Crash},
+    {SIGSYS, OnSignal::Crash},
+    {SIGTRAP, OnSignal::Crash},
+    {SIGPIPE, OnSignal::Ignore},  // a write to a closed pipe fails with EPIPE
+    {SIGXFSZ, OnSignal::Ignore},  // a write past the file-size limit fails with EFBIG, as a full disk
+    {SIGTSTP, OnSignal::Stop},
+    {SIGWINCH, OnSignal::Resize},
+};
 
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
@@ -114,14 +160,25 @@ void install(int sig, void (*handler)(int), int flags) {
   ::sigaction(sig, &sa, nullptr);
 }
 
+void installSignal(int sig, OnSignal what) {
+  switch (what) {
+    case OnSignal::End: return install(sig, onEnd, SA_RESTART);
+    // On a stack of its own: a stack overflow still gets its restore.
+    case OnSignal::Crash: return install(sig, onCrash, SA_RESETHAND | SA_ONSTACK);
+    case OnSignal::Ignore: return install(sig, SIG_IGN, 0);
+    case OnSignal::Stop: return install(sig, onStop, SA_RESTART);
+    case OnSignal::Resize: return install(sig, onResize, SA_RESTART);
+  }
+}
+
 void installHandlers() {
-  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH}) {
-    install(sig, onSignal, SA_RESTART);
-  }
-  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    install(sig, onCrash, SA_RESETHAND);
-  }
-  install(SIGPIPE, SIG_IGN, 0);
+  stack_t alt {};
+  alt.ss_sp = g_shared.crashStack;
+  alt.ss_size = sizeof g_shared.crashStack;
+  ::sigaltstack(&alt, nullptr);
+  for (const SignalRow& row : kSignals) installSignal(row.sig, row.what);
+  // The real-time signals end the process by default too; nothing of ours sends them.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installSignal(sig, OnSignal::End);
 }
 
 void makeRaw(struct termios& t) {
@@ -215,7 +272,7 @@ void ttySuspend(TtyState& tty) {
   install(SIGTSTP, SIG_DFL, 0);
   ::raise(SIGTSTP);
   // Here again after SIGCONT.
-  install(SIGTSTP, onSignal, SA_RESTART);
+  installSignal(SIGTSTP, OnSignal::Stop);
   if (enterRaw(tty)) tty.active = true;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The controlling terminal: raw mode, the screen modes we switch on, and putting all of it
-// back on every end (orderly, SIGTERM/SIGHUP, a crash).
+// back on every end: orderly, every signal whose default would end the process, a crash.
 #include <string>
 
 namespace sslog {
 
 // Signals the pump must act on; read and cleared by ttyTakeSignals.
 enum TtySignal : unsigned {
-  kSigTerminate = 1,  // SIGTERM or SIGHUP: save the log and end
+  kSigTerminate = 1,  // SIGTERM, SIGHUP, SIGUSR1, SIGALRM ... (no crash): save the log and end
   kSigStop = 2,       // SIGTSTP: restore, stop, take the terminal again on SIGCONT
   kSigResize = 4,     // SIGWINCH
 };
@@ -33,7 +33,8 @@ struct TtyState {
 bool ttyIsInteractive();
 
 // Raw mode, alternate screen, autowrap off, cursor hidden, mouse and paste reporting on,
-// and the handlers for every signal that ends or suspends us. False with the reason.
+// and the handlers for every signal that ends or suspends us; SIGPIPE and SIGXFSZ ignored,
+// so that the write that caused them fails with its reason instead. False with the reason.
 bool ttyOpen(TtyState& tty, std::string& error);
 
 // Everything put back as it was (idempotent).

@@ -595,16 +595,54 @@ TEST(InputDecoderPaste, EveryCharacterIsTypedAsAKey) {
   for (const InputEvent& e : events) EXPECT_EQ(e.pasted, e.keyWord != 0x4800) << describe(e);
 }
 
-TEST(InputDecoderPaste, PiecesOfAPasteNeverTimeOut) {
+TEST(InputDecoderPaste, PiecesWithinTheSilenceAreOnePaste) {
   DecoderState st;
   std::vector<InputEvent> out;
   decodeBytes(st, "\033[200~a\xc3", kT0, out);
-  EXPECT_EQ(decoderDeadline(st), -1);
-  decodeBytes(st, "\xa9" "b\033[20", kT0 + 1000, out);
-  decodeTimeout(st, kT0 + 5000, out);
-  EXPECT_EQ(decoderDeadline(st), -1);
-  decodeBytes(st, "1~\033[A", kT0 + 9000, out);
+  EXPECT_EQ(decoderDeadline(st), kT0 + kPasteSilenceMs);
+  // Each piece comes just inside the silence after the one before: the time-out keeps moving.
+  const int64_t second = kT0 + kPasteSilenceMs - 1;
+  decodeBytes(st, "\xa9" "b\033[20", second, out);
+  decodeTimeout(st, second + kPasteSilenceMs - 1, out);
+  EXPECT_TRUE(st.inPaste);
+  decodeBytes(st, "1~\033[A", second + kPasteSilenceMs - 1, out);
   EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1E61, 0x0082, 0x3062, 0x4800}));
+  EXPECT_FALSE(st.inPaste);
+}
+
+// A paste start with no end (line noise, a hostile program) must not take the keyboard:
+// after a silence F1 and ESC are keys again.
+TEST(InputDecoderPaste, AStartWithoutItsEndEndsAtASilence) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033[200~x", kT0, out);
+  EXPECT_EQ(decoderDeadline(st), kT0 + kPasteSilenceMs);
+  decodeTimeout(st, kT0 + kPasteSilenceMs - 1, out);
+  EXPECT_TRUE(st.inPaste);
+  decodeTimeout(st, kT0 + kPasteSilenceMs, out);  // the pump's poll ran out
+  EXPECT_FALSE(st.inPaste);
+  decodeBytes(st, "\033OP", kT0 + 1000, out);
+  decodeBytes(st, "\033", kT0 + 2000, out);
+  decodeTimeout(st, kT0 + 2000 + kEscTimeoutMs, out);
+  // A second stray start, and keys long after it with no poll in between.
+  decodeBytes(st, "\033[200~", kT0 + 3000, out);
+  decodeBytes(st, "\033OQq", kT0 + 3000 + kPasteSilenceMs, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x2D78, 0x3B00, 0x011B, 0x3C00, 0x1071}));
+}
+
+TEST(InputDecoderPaste, AStartWithoutItsEndEndsAtItsSizeBound) {
+  // Bytes that never pause: key repeat, or a program writing to the terminal's input.
+  DecoderState st;
+  std::vector<InputEvent> out;
+  const std::string text(kMaxPasteBytes, 'a');
+  for (size_t pos = 0; pos < text.size(); pos += 1000) {
+    decodeBytes(st, (pos == 0 ? "\033[200~" : "") + text.substr(pos, 1000), kT0, out);
+  }
+  decodeBytes(st, "\033OP", kT0, out);
+  const std::vector<uint16_t> words = wordsOf(out);
+  ASSERT_EQ(words.size(), kMaxPasteBytes + 1);
+  EXPECT_EQ(words.front(), 0x1E61);
+  EXPECT_EQ(words.back(), 0x3B00);
   EXPECT_FALSE(st.inPaste);
 }
 
@@ -765,6 +803,71 @@ TEST(InputDecoderTimeout, UnfinishedSequencesSettle) {
       {"an unfinished string is dropped", "\033]0;title", {}, 0},
       {"an unfinished character is dropped", "\xe2\x96", {}, 0},
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strings that never end: OSC, DCS, APC, PM, SOS
+
+// Each string, left open, with keys typed right after it: the keys arrive.
+TEST(InputDecoderStrings, KeysTypedAfterAnUnendedStringArrive) {
+  struct StringCase {
+    const char* name;
+    std::string opening;  // the string's start and some of its text
+  };
+  const std::vector<StringCase> strings = {
+      {"OSC", "\033]0;title"}, {"DCS", "\033P1$r"}, {"APC", "\033_Gi=1"},
+      {"PM", "\033^private"},  {"SOS", "\033Xstart"},
+  };
+  const std::vector<KeyCase> keys = {
+      // A control cannot be in a string: the string ends there and the key is read.
+      {"Enter and Backspace", "\r\x7f", {0x1C0D, 0x0E08}, 0},
+      {"Tab", "\t", {0x0F09}, 0},
+      {"Ctrl+A", "\x01", {0x1E01}, C},
+      {"F1", "\033OP", {0x3B00}, 0},
+      {"ESC alone", "\033", {0x011B}, 0},
+  };
+  for (const StringCase& s : strings) {
+    SCOPED_TRACE(s.name);
+    expectKeys(keys, s.opening);
+    // A letter is text of the string until the silence; after it, a key.
+    DecoderState st;
+    std::vector<InputEvent> out;
+    decodeBytes(st, s.opening, kT0, out);
+    decodeBytes(st, "q", kT0 + kEscTimeoutMs, out);
+    EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1071}));
+  }
+}
+
+TEST(InputDecoderStrings, AStringInManyReadsEndsAtASilenceNotATimeFromItsStart) {
+  // 6000 bytes, a read every few milliseconds: far longer than the time-out in all.
+  const std::string text = "\033]52;c;" + std::string(6000, 'A');
+  DecoderState st;
+  std::vector<InputEvent> out;
+  int64_t now = kT0;
+  for (size_t pos = 0; pos < text.size(); pos += 100, now += 5) {
+    decodeBytes(st, text.substr(pos, 100), now, out);
+    decodeTimeout(st, now + 4, out);
+  }
+  EXPECT_EQ(decoderDeadline(st), now - 5 + kEscTimeoutMs);
+  decodeTimeout(st, now - 5 + kEscTimeoutMs, out);
+  decodeBytes(st, "q", now + kEscTimeoutMs, out);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x1071}));
+}
+
+TEST(InputDecoderStrings, AStringThatNeverPausesIsGivenUpAtItsSizeBound) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033]", kT0, out);
+  for (size_t sent = 0; sent < kMaxSkippedBytes + 4096; sent += 4096) {
+    decodeBytes(st, std::string(4096, 'x'), kT0, out);
+    ASSERT_LT(st.pending.size(), kMaxPendingBytes);
+  }
+  decodeBytes(st, "q", kT0, out);
+  // Past the bound the bytes are read as typed, up to the q.
+  const std::vector<uint16_t> words = wordsOf(out);
+  ASSERT_FALSE(words.empty());
+  EXPECT_LE(words.size(), 4096u + 1);
+  EXPECT_EQ(words.back(), 0x1071);
 }
 
 // ---------------------------------------------------------------------------------------------
