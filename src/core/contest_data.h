@@ -2,6 +2,7 @@
 // The contest's state for the whole run, and everything the logging core works on.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
@@ -40,6 +41,8 @@ struct Logger {
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
   SectionTable sections;
   std::string dataFile = kContestFile;
+  // Folders for a rescue file when the end cannot write the log here; none: no rescue.
+  std::vector<std::string> rescueFolders;
 };
 
 }  // namespace sslog
