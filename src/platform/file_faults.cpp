@@ -5,8 +5,10 @@
 namespace sslog {
 namespace {
 
-bool endsWith(const std::string& name, const std::string& end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+// "sweeps.txt" also names sweeps.txt.new, where the sheet is written before it takes the
+// old one's place.
+bool names(const std::string& name, const std::string& part) {
+  return name.find(part) != std::string::npos;
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ const FileFault* fileFaultFor(FileFaults* faults, FileCall call, const std::stri
   if (faults == nullptr) return nullptr;
   const FileFault* hit = nullptr;
   for (FileFault& f : faults->planned) {
-    if (f.call != call || !endsWith(name, f.file)) continue;
+    if (f.call != call || !names(name, f.file)) continue;
     // Every matching fault counts the call, so that two in one plan count alike.
     ++f.seen;
     if (f.seen >= f.nth && f.seen < f.nth + f.times && hit == nullptr) hit = &f;

@@ -17,7 +17,7 @@ struct FileFault {
   int times = 1;        // and so do the calls after it, this many in all (a disk that
                         // stays full)
   int error = 0;        // the errno it fails with
-  std::string file;     // the file's name ends with this; empty: every file
+  std::string file;     // the file's name holds this; empty: every file
   size_t keep = 0;      // a failed write first writes this many of its bytes, as a disk
                         // that fills up part of the way through does
   int seen = 0;         // matching calls so far
