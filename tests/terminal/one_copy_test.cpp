@@ -101,6 +101,7 @@ TEST(OneCopy, ASecondStartInTheFolderIsRefusedNamingTheFirstAndChangesNothing) {
   struct stat after {};
   ASSERT_EQ(::stat("ss.dat", &after), 0);
   EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   EXPECT_EQ(test::shellOutput("ls -a"), listing);
 }
