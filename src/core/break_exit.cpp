@@ -60,8 +60,8 @@ void offerRescue(Logger& lg) {
   ModalScreen modal = ModalOpen(*lg.tk, lg.params, 1, static_cast<int16_t>(m.video.rows));
   clearScreen(lg);
   printPlainLine(lg, 1, "The contest could not be saved here. Every contact is still in memory.");
-  printPlainLine(lg, 3, "Write the log to a rescue file in " + lg.rescueFolders.front() +
-                            " ( Y or N ) ?");
+  printPlainLine(lg, 3,
+                 "Write the log to a rescue file in " + lg.rescueFolders.front() + " ( Y or N ) ?");
   const uint8_t answer = keyChar(readKey(m).word);
   if (answer != 'N' && answer != 'n') {
     FileResult r;

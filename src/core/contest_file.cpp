@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/contact_walk.h"
-#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
 #include "screens/screens.h"
-#include "toolkit/record_store.h"
 #include "toolkit/modal_screen.h"
+#include "toolkit/number_form.h"
+#include "toolkit/record_store.h"
 
 namespace sslog {
 namespace {
@@ -67,7 +67,8 @@ void appendRecord(std::vector<char>& block, const ContactRecord& record) {
 std::vector<char> storedRecords(Logger& lg, int32_t first, int32_t last) {
   std::vector<char> block;
   walkContacts(
-      lg, first, last, false, [&](int32_t, const ContactRecord& record) { appendRecord(block, record); },
+      lg, first, last, false,
+      [&](int32_t, const ContactRecord& record) { appendRecord(block, record); },
       [&](int32_t) { appendRecord(block, blankRecord()); });
   return block;
 }

@@ -13,8 +13,7 @@ bool names(const std::string& name, const std::string& part) {
 
 }  // namespace
 
-void FileFaults::fail(FileCall call, int nth, int error, std::string file, size_t keep,
-                      int times) {
+void FileFaults::fail(FileCall call, int nth, int error, std::string file, size_t keep, int times) {
   FileFault f;
   f.call = call;
   f.nth = nth;

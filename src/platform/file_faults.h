@@ -13,14 +13,14 @@ enum class FileCall { Open, Write, Sync, Rename };
 
 struct FileFault {
   FileCall call = FileCall::Write;
-  int nth = 1;          // the nth such call on a matching file fails, counted from 1
-  int times = 1;        // and so do the calls after it, this many in all (a disk that
-                        // stays full)
-  int error = 0;        // the errno it fails with
-  std::string file;     // the file's name holds this; empty: every file
-  size_t keep = 0;      // a failed write first writes this many of its bytes, as a disk
-                        // that fills up part of the way through does
-  int seen = 0;         // matching calls so far
+  int nth = 1;       // the nth such call on a matching file fails, counted from 1
+  int times = 1;     // and so do the calls after it, this many in all (a disk that
+                     // stays full)
+  int error = 0;     // the errno it fails with
+  std::string file;  // the file's name holds this; empty: every file
+  size_t keep = 0;   // a failed write first writes this many of its bytes, as a disk
+                     // that fills up part of the way through does
+  int seen = 0;      // matching calls so far
 };
 
 struct FileFaults {

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,8 +134,7 @@ FileResult replaceBeside(FileFaults* faults, const std::string& name, bool sync,
   r = write(file);
   if (r.ok()) r = sync ? fileSyncClose(file) : closeFile(file);
   // A synced file is on disk already, so the plain rename costs it nothing more.
-  if (r.ok() &&
-      (sync ? renameFile(faults, temp, name) : putInPlace(faults, temp, name)) != 0) {
+  if (r.ok() && (sync ? renameFile(faults, temp, name) : putInPlace(faults, temp, name)) != 0) {
     r = failure(errno);
   }
   if (!r.ok()) ::unlink(temp.c_str());
@@ -282,7 +281,8 @@ FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size
   // Best effort: the failure is what gets reported either way.
   if (end > before && ::ftruncate(file.fd, static_cast<off_t>(before)) != 0) return r;
   if (got > 0) {
-    [[maybe_unused]] const ssize_t n = ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset));
+    [[maybe_unused]] const ssize_t n =
+        ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset));
   }
   return r;
 }

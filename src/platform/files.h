@@ -49,8 +49,7 @@ struct OpenFile {
 };
 
 // Opens an existing file for reading and gives its size; a directory is refused (EISDIR).
-FileResult fileOpenRead(FileFaults* faults, const std::string& name, OpenFile& file,
-                        int64_t& size);
+FileResult fileOpenRead(FileFaults* faults, const std::string& name, OpenFile& file, int64_t& size);
 // Reads up to `size` bytes at `offset`; `got` is short only at the end of the file.
 FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, size_t& got);
 

@@ -274,7 +274,9 @@ struct RescueCase {
 const RescueCase kRescueCases[] = {
     // A file of an earlier rescue is kept: the next name is taken.
     {"earlierRescueKept",
-     [](Rescue& r) { ASSERT_TRUE(fileReplace(r.home + "/ss-rescue-11-07-26-2100.dat", "x").ok()); },
+     [](Rescue& r) {
+       ASSERT_TRUE(fileReplace(r.home + "/ss-rescue-11-07-26-2100.dat", "x").ok());
+     },
      "y", "home", "ss-rescue-11-07-26-2100-2.dat"},
     {"homeRefusesThenTmp",
      [](Rescue& r) {
@@ -283,12 +285,14 @@ const RescueCase kRescueCases[] = {
      "y", "tmp", "ss-rescue-11-07-26-2100.dat"},
     {"homeFullThenTmp",
      [](Rescue& r) {
-       r.rig.b.call([](Machine& m) { m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "/home/", 30); });
+       r.rig.b.call(
+           [](Machine& m) { m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "/home/", 30); });
      },
      "y", "tmp", "ss-rescue-11-07-26-2100.dat"},
     {"nowhere",
      [](Rescue& r) {
-       r.rig.b.call([](Machine& m) { m.fileFaults->fail(FileCall::Open, 1, EROFS, "rescue", 0, 2); });
+       r.rig.b.call(
+           [](Machine& m) { m.fileFaults->fail(FileCall::Open, 1, EROFS, "rescue", 0, 2); });
      },
      "y", "", ""},
     {"declined", [](Rescue&) {}, "n", "", ""},
@@ -324,7 +328,9 @@ TEST_P(RescueChoice, GoesToTheFirstFolderThatTakesItOrBackToLoggingWithNothingLo
     const std::string path = (std::string(c.folder) == "home" ? r.home : r.tmp) + "/" + c.file;
     EXPECT_EQ(readWhole(path).size(), 2 * sizeof(ContactRecord));
     // Nothing half written is left where the rescue could not be made.
-    if (std::string(c.folder) == "tmp") EXPECT_FALSE(std::filesystem::exists(home));
+    if (std::string(c.folder) == "tmp") {
+      EXPECT_FALSE(std::filesystem::exists(home));
+    }
   } else {
     if (std::string(c.answer) == "y") {
       EXPECT_EQ(said, "The rescue file could not be written: Read-only file system");
@@ -337,7 +343,7 @@ TEST_P(RescueChoice, GoesToTheFirstFolderThatTakesItOrBackToLoggingWithNothingLo
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RescueChoice, ::testing::ValuesIn(kRescueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace sslog

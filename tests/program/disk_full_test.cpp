@@ -22,9 +22,13 @@ constexpr size_t kRecord = sizeof(ContactRecord);
 constexpr int kSeeded = 83;
 
 std::string seedRecord(int n) {
-  char line[kRecord + 1];
-  std::snprintf(line, sizeof line, "20  K%-9d12   A72CT   %-4d2100    11-07-26    ", n, n);
-  return line;
+  auto pad = [](std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+  };
+  const std::string number = std::to_string(n);
+  return "20  " + pad("K" + number, 10) + "12   A72CT " + pad(" " + number, 5) +
+         "2100    11-07-26   ";
 }
 
 // Fills the file system until it refuses another byte.

@@ -143,28 +143,37 @@ void writeSheet(test::LoggerRig& rig) { rig.fkey(10); }
 const std::vector<FileCall> kRecordCalls = {FileCall::Open, FileCall::Write, FileCall::Sync};
 
 const WritePath kPaths[] = {
-    {"F1", "ss.dat", kRecordCalls, logSecond, logThird, "Error writing record 2 to ss.dat: ",
-     "N2XYZ"},
+    {"F1", "ss.dat", kRecordCalls, logSecond, logThird,
+     "Error writing record 2 to ss.dat: ", "N2XYZ"},
     // Precedence A, then the new check.
-    {"F4", "ss.dat", kRecordCalls, editWithF4, editWithF4, "Error writing record 1 to ss.dat: ",
-     "A73"},
-    {"F5", "ss.dat", kRecordCalls, editWithF5, editWithF5, "Error writing record 1 to ss.dat: ",
-     "RI "},
+    {"F4", "ss.dat", kRecordCalls, editWithF4, editWithF4,
+     "Error writing record 1 to ss.dat: ", "A73"},
+    {"F5", "ss.dat", kRecordCalls, editWithF5, editWithF5,
+     "Error writing record 1 to ss.dat: ", "RI "},
     // The end that went through stamped the off time, at the end's 21:00.
     {"rewrite", "ss.dat", kRecordCalls, stop, stop, "Error writing ss.dat: ", "21002100"},
     {"airtime", "airtime.dat", kRecordCalls, stop, stop, "Error writing airtime.dat: ", ""},
-    {"sheet", "sweeps.txt", {FileCall::Open, FileCall::Write, FileCall::Rename}, writeSheet,
-     writeSheet, "Error writing sweeps.txt: ", "K1ABC"},
+    {"sheet",
+     "sweeps.txt",
+     {FileCall::Open, FileCall::Write, FileCall::Rename},
+     writeSheet,
+     writeSheet,
+     "Error writing sweeps.txt: ",
+     "K1ABC"},
 };
 
 const int kErrors[] = {ENOSPC, EIO, EROFS, EFBIG, EACCES};
 
 const char* callName(FileCall c) {
   switch (c) {
-    case FileCall::Open: return "open";
-    case FileCall::Write: return "write";
-    case FileCall::Sync: return "sync";
-    case FileCall::Rename: return "rename";
+    case FileCall::Open:
+      return "open";
+    case FileCall::Write:
+      return "write";
+    case FileCall::Sync:
+      return "sync";
+    case FileCall::Rename:
+      return "rename";
   }
   return "?";
 }
@@ -202,7 +211,9 @@ TEST_P(EveryWritePath, FailsWithTheSystemsReasonLeavesTheFileWholeAndWritesOnThe
       const std::string said = path.message + std::string(std::strerror(error));
       EXPECT_EQ(shown.substr(0, said.size()), said);
       // A sync that fails comes after the bytes went out: they may stay, but whole.
-      if (call != FileCall::Sync) EXPECT_EQ(after, before);
+      if (call != FileCall::Sync) {
+        EXPECT_EQ(after, before);
+      }
       EXPECT_FALSE(fs::exists("sweeps.txt.new"));
       const std::vector<std::string> calls = wholeRecordCalls(readFile("ss.dat"));
       ASSERT_GE(calls.size(), 1u);
@@ -216,7 +227,7 @@ TEST_P(EveryWritePath, FailsWithTheSystemsReasonLeavesTheFileWholeAndWritesOnThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EveryWritePath, ::testing::ValuesIn(kPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace sslog

@@ -41,7 +41,10 @@ class Run {
     vterm_screen_reset(screen_, 1);
     // The terminal's answers to the program's questions go back to it.
     vterm_output_set_callback(
-        vt_, [](const char* s, size_t len, void* self) { static_cast<Run*>(self)->type(std::string(s, len)); },
+        vt_,
+        [](const char* s, size_t len, void* self) {
+          static_cast<Run*>(self)->type(std::string(s, len));
+        },
         this);
     struct winsize ws {};
     ws.ws_row = 25;
@@ -160,8 +163,9 @@ void oneRound(int round, std::mt19937& rng, std::map<int, std::string>& acked, T
     Run run;
     if (moment == Moment::Start) {
       run.pump(static_cast<int>(rng() % 400));
-    } else if (run.until([&] { return run.row(22).find("Enter Current Band") != std::string::npos; },
-                         10000)) {
+    } else if (run.until(
+                   [&] { return run.row(22).find("Enter Current Band") != std::string::npos; },
+                   10000)) {
       run.type("20\r");
       const int contacts = 1 + static_cast<int>(rng() % 3);
       for (int i = 0; i < contacts; ++i) {
@@ -209,7 +213,8 @@ TEST(Soak, EveryAcknowledgedContactSurvivesKillNineAndEveryRecordIsWhole) {
   const char* rounds = std::getenv("SSLOG_SOAK_ROUNDS");
   const char* seed = std::getenv("SSLOG_SOAK_SEED");
   const int count = rounds != nullptr ? std::atoi(rounds) : kDefaultRounds;
-  const unsigned s = seed != nullptr ? static_cast<unsigned>(std::atol(seed)) : std::random_device{}();
+  const unsigned s =
+      seed != nullptr ? static_cast<unsigned>(std::atol(seed)) : std::random_device{}();
   std::mt19937 rng(s);
   // One contact to start from, so that no run asks for the UTC clock.
   {
@@ -224,8 +229,8 @@ TEST(Soak, EveryAcknowledgedContactSurvivesKillNineAndEveryRecordIsWhole) {
     oneRound(round, rng, acked, t);
     if (t.lost != 0 || t.torn != 0) break;
   }
-  std::printf("soak: seed %u, %d rounds, %d contacts acknowledged, %d lost, %d torn\n", s,
-              t.rounds, t.acknowledged, t.lost, t.torn);
+  std::printf("soak: seed %u, %d rounds, %d contacts acknowledged, %d lost, %d torn\n", s, t.rounds,
+              t.acknowledged, t.lost, t.torn);
   EXPECT_EQ(t.rounds, count);
   EXPECT_GT(t.acknowledged, 0);
   EXPECT_EQ(t.lost, 0);

@@ -140,8 +140,8 @@ TEST(ProgramFiles, AnythingButARegularFileIsRefusedAtTheStartWithoutWaiting) {
     ASSERT_EQ(test::shellOutput(std::string(k.make) + " && echo ok"), "ok\n");
     int status = -1;
     // The bound only keeps a hang from holding the test: the refusal takes no time.
-    const std::string out = test::shellOutput(
-        "timeout 10 " + std::string(SSLOG_BINARY) + " </dev/null 2>err", &status);
+    const std::string out =
+        test::shellOutput("timeout 10 " + std::string(SSLOG_BINARY) + " </dev/null 2>err", &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "");
     EXPECT_EQ(test::readFile("err"), k.said);
