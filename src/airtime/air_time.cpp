@@ -119,7 +119,7 @@ FileResult saveAirTime(AirTime& at, Machine& m) {
   const int16_t total = airMinutes(at, m);
   const auto word = static_cast<uint16_t>(total);
   const char bytes[kRecordSize] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
-  const FileResult r = fileWriteRecord(at.file, 0, bytes, kRecordSize);
+  const FileResult r = fileWriteRecord(m.fileFaults, at.file, 0, bytes, kRecordSize);
   // Only a total that reached the disk is folded in: after a failure the caller may try
   // again, and this run must then be counted once, not twice.
   if (r.ok()) at.storedAirMinutes = total;

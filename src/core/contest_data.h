@@ -2,6 +2,7 @@
 // The contest's state for the whole run, and everything the logging core works on.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
@@ -42,6 +43,8 @@ struct Logger {
   SectionTable sections;
   PickLayer pick;  // the pick list's and mouse layer's own state
   std::string dataFile = kContestFile;
+  // Folders for a rescue file when the end cannot write the log here; none: no rescue.
+  std::vector<std::string> rescueFolders;
 };
 
 }  // namespace sslog

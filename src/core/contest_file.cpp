@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/contact_walk.h"
-#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
 #include "screens/screens.h"
-#include "toolkit/record_store.h"
 #include "toolkit/modal_screen.h"
+#include "toolkit/number_form.h"
+#include "toolkit/record_store.h"
 
 namespace sslog {
 namespace {
@@ -56,6 +56,52 @@ FileResult readIntoStore(Logger& lg, OpenFile& file, int32_t count) {
   return r;
 }
 
+void appendRecord(std::vector<char>& block, const ContactRecord& record) {
+  const char* bytes = reinterpret_cast<const char*>(&record);
+  block.insert(block.end(), bytes, bytes + kRecordSize);
+}
+
+// Records first..last from the store, one after another. A record the store cannot give
+// is a blank one: the store holds every contact it numbered, so only memory that cannot be
+// reached gives none, and a blank record is what a hole would load as anyway.
+std::vector<char> storedRecords(Logger& lg, int32_t first, int32_t last) {
+  std::vector<char> block;
+  walkContacts(
+      lg, first, last, false,
+      [&](int32_t, const ContactRecord& record) { appendRecord(block, record); },
+      [&](int32_t) { appendRecord(block, blankRecord()); });
+  return block;
+}
+
+// Records 1..qsoCount from the store into the open file, a block at a time, each block in
+// its place: records already there are overwritten with themselves or their newer version,
+// so the rewrite takes no more room than the log has. A block that fails is put back as
+// the file had it. A record the store cannot give is left as the file has it.
+FileResult writeStoreTo(Logger& lg, OpenFile& file, bool report) {
+  FileResult r;
+  std::vector<char> block;
+  int32_t blockFirst = 1;
+  // Writes what is gathered; the next block starts at `next`.
+  auto flush = [&](int32_t next) {
+    if (r.ok() && !block.empty()) {
+      r = fileWriteWhole(file, int64_t{blockFirst - 1} * kRecordSize, block.data(), block.size());
+    }
+    block.clear();
+    blockFirst = next;
+  };
+  walkContacts(
+      lg, 1, lg.contest.qsoCount, report,
+      [&](int32_t n, const ContactRecord& record) {
+        if (!r.ok()) return;
+        appendRecord(block, record);
+        if (block.size() >= static_cast<size_t>(kRecordsPerBlock) * kRecordSize) flush(n + 1);
+      },
+      // The file keeps what it has for a contact the store cannot give.
+      [&](int32_t n) { flush(n + 1); });
+  flush(0);
+  return r;
+}
+
 }  // namespace
 
 int32_t recordCountForLength(int64_t bytes) {
@@ -82,10 +128,13 @@ FileResult loadContestData(Logger& lg) {
   // The picture goes out now: a long load must not look like a blank screen.
   m.backend->present(m);
   lg.contest.qsoCount = 0;
-  if (FileResult r = fileCreateIfMissing(lg.dataFile); !r.ok()) showFileError(lg, "creating", r);
+  FileFaults* faults = m.fileFaults;
+  if (FileResult r = fileCreateIfMissing(faults, lg.dataFile); !r.ok()) {
+    showFileError(lg, "creating", r);
+  }
   OpenFile file;
   int64_t size = 0;
-  FileResult r = fileOpenRead(lg.dataFile, file, size);
+  FileResult r = fileOpenRead(faults, lg.dataFile, file, size);
   if (r.error == ENOENT) r = {};  // it could not be created: an empty log, as shown
   if (r.ok()) {
     const int32_t count = recordCountForLength(size);
@@ -97,38 +146,40 @@ FileResult loadContestData(Logger& lg) {
 }
 
 FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n) {
-  FileResult r = fileWriteRecord(lg.dataFile, int64_t{n} - 1,
-                                 reinterpret_cast<const char*>(&buffer), kRecordSize);
+  OpenFile file;
+  FileResult r = fileOpenWrite(lg.tk->machine->fileFaults, lg.dataFile, file);
+  int64_t size = 0;
+  if (r.ok()) r = fileLength(file, size);
+  if (r.ok()) {
+    // Contacts the file does not have yet (their write failed on a full disk) go first, in
+    // order: a record written past them would leave a hole that loads as an empty contact.
+    const int32_t first = static_cast<int32_t>(std::min<int64_t>(size / kRecordSize + 1, n));
+    std::vector<char> block = storedRecords(lg, first, n - 1);
+    appendRecord(block, buffer);
+    r = fileWriteWhole(file, int64_t{first - 1} * kRecordSize, block.data(), block.size());
+  }
+  if (r.ok()) r = fileSyncClose(file);
   if (!r.ok()) showFileError(lg, "writing record " + std::to_string(n) + " to", r);
   return r;
 }
 
 FileResult writeAllRecords(Logger& lg, bool report) {
   OpenFile file;
-  FileResult r = fileOpenWrite(lg.dataFile, file);
-  std::vector<char> block;
-  int32_t blockFirst = 1;
-  // Writes what is gathered; the next block starts at `next`.
-  auto flush = [&](int32_t next) {
-    if (r.ok() && !block.empty()) {
-      r = fileWriteAt(file, int64_t{blockFirst - 1} * kRecordSize, block.data(), block.size());
-    }
-    block.clear();
-    blockFirst = next;
-  };
-  walkContacts(
-      lg, 1, lg.contest.qsoCount, report,
-      [&](int32_t n, const ContactRecord& record) {
-        if (!r.ok()) return;
-        const char* bytes = reinterpret_cast<const char*>(&record);
-        block.insert(block.end(), bytes, bytes + kRecordSize);
-        if (block.size() >= static_cast<size_t>(kRecordsPerBlock) * kRecordSize) flush(n + 1);
-      },
-      // The file keeps what it has for a contact the store cannot give.
-      [&](int32_t n) { flush(n + 1); });
-  flush(0);
+  FileResult r = fileOpenWrite(lg.tk->machine->fileFaults, lg.dataFile, file);
+  if (r.ok()) r = writeStoreTo(lg, file, report);
   if (r.ok()) r = fileSyncClose(file);
   if (!r.ok() && report) showFileError(lg, "writing", r);
+  return r;
+}
+
+FileResult writeRescueFile(Logger& lg, const std::string& path) {
+  OpenFile file;
+  FileResult r = fileCreateNew(lg.tk->machine->fileFaults, path, file);
+  if (!r.ok()) return r;
+  r = writeStoreTo(lg, file, false);
+  if (r.ok()) r = fileSyncClose(file);
+  // Half a rescue file is no rescue: the next place gets the whole log instead.
+  if (!r.ok()) fileRemove(path);
   return r;
 }
 

@@ -22,11 +22,18 @@ FileResult checkContestFile(const std::string& name);
 FileResult loadContestData(Logger& lg);
 
 // Writes the buffer as record n and syncs it; a failure is shown with the system's reason.
+// Records before n that the file does not have yet are written first, from the store; a
+// failure leaves the file as it was, so it always holds whole records with no hole.
 FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n);
 
-// Writes records 1..qsoCount from the store in one pass, synced at the end. A record the
-// store cannot give is left as the file has it. With `report` failures are shown to the
-// operator; without, nothing is shown (an end the operator did not ask for).
+// Writes records 1..qsoCount from the store in one pass, in place, synced at the end. A
+// record the store cannot give is left as the file has it. With `report` failures are
+// shown to the operator; without, nothing is shown (an end the operator did not ask for).
 FileResult writeAllRecords(Logger& lg, bool report);
+
+// Writes records 1..qsoCount from the store into a new file at `path`, in the form of the
+// log, synced: a copy of the log that can take its place. A file already there is not
+// touched (EEXIST); nothing is shown.
+FileResult writeRescueFile(Logger& lg, const std::string& path);
 
 }  // namespace sslog

@@ -171,7 +171,8 @@ FileResult writeLogSheet(Logger& lg, int16_t airMinutes) {
   ContestData& c = lg.contest;
   c.score = contestScore(c);
   sortWorkedSections(lg);
-  FileResult r = fileReplaceUnsynced(kLogSheetFile, [&](OpenFile& file) {
+  FileFaults* faults = lg.tk->machine->fileFaults;
+  FileResult r = fileReplaceUnsynced(faults, kLogSheetFile, [&](OpenFile& file) {
     FileResult wrote;
     int64_t at = 0;
     SheetOut out([&](const char* data, size_t size) {

@@ -1,13 +1,16 @@
 // sslog: the Sweepstakes logger.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "core/break_exit.h"
 #include "core/contest_data.h"
 #include "core/contest_file.h"
 #include "core/keys_diagnostic.h"
 #include "core/main_loop.h"
+#include "core/start_checks.h"
 #include "platform/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 
@@ -69,12 +72,23 @@ int main(int argc, char** argv) {
     }
     mode = Mode::Keys;
   }
+  // Held for the whole run: a second copy in this folder would log over this one's records.
+  sslog::FolderLock folderLock;
   if (mode == Mode::Log) {
+    std::string refusal;
+    if (!sslog::claimFolder(folderLock, refusal)) {
+      std::fputs(refusal.c_str(), stderr);
+      return 1;
+    }
     // Before the screen is taken: never start on an empty log that would then overwrite
     // the operator's contacts.
     const sslog::FileResult r = sslog::checkContestFile(sslog::kContestFile);
     if (!r.ok()) {
       std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
+      return 1;
+    }
+    if (!sslog::checkProgramFiles(refusal)) {
+      std::fputs(refusal.c_str(), stderr);
       return 1;
     }
   }
@@ -100,5 +114,6 @@ int main(int argc, char** argv) {
   if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit, keysRecord);
   sslog::Logger logger;
   logger.tk = &toolkit;
+  logger.rescueFolders = sslog::rescueFolders(std::getenv("HOME"));
   sslog::runLogger(logger);
 }

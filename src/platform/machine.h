@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -49,6 +50,8 @@ struct Machine {
   ProgramClock clock;
   Timer timer;
   Backend* backend = nullptr;
+  // The failures the tests ask the file layer for; the real terminal has none.
+  FileFaults* fileFaults = nullptr;
   bool awaitingKey = false;  // the pump turns inside readKey: only a key ends the wait
   // Clean-up run at every end of the program, newest first (the toolkit frees its blocks).
   std::vector<std::function<void()>> exitHandlers;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "temp_dir.h"
@@ -142,6 +143,90 @@ TEST(Files, AFileHeldOpenReadsAndWritesAtOffsetsAndSyncsOnClose) {
   EXPECT_EQ(fileOpenRead("none.dat", none, size).error, ENOENT);
   ASSERT_EQ(::mkdir("folder.dat", 0755), 0);
   EXPECT_EQ(fileOpenRead("folder.dat", none, size).error, EISDIR);
+}
+
+// A write that fails part of the way through leaves the file as it was: what it added past
+// the end is cut off, what it wrote over is put back.
+TEST(Files, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+  test::TempDir dir;
+  ASSERT_TRUE(fileWriteRecord("r.dat", 0, "aaaabbbb", 8).ok());
+  FileFaults faults;
+  faults.fail(FileCall::Write, 1, ENOSPC, "r.dat", 6);  // in place and past the end
+  OpenFile file;
+  ASSERT_TRUE(fileOpenWrite(&faults, "r.dat", file).ok());
+  const FileResult r = fileWriteWhole(file, 4, "BBBBcccc", 8);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.message, "No space left on device");
+  std::string all;
+  ASSERT_TRUE(fileReadAll("r.dat", all).ok());
+  EXPECT_EQ(all, "aaaabbbb");
+  // The same write without the fault goes through whole.
+  ASSERT_TRUE(fileWriteWhole(file, 4, "BBBBcccc", 8).ok());
+  ASSERT_TRUE(fileReadAll("r.dat", all).ok());
+  EXPECT_EQ(all, "aaaaBBBBcccc");
+}
+
+// The plan fails only the call it names, on the files it names, as often as it says.
+TEST(Files, TheFaultPlanFailsTheNthCallOfItsKindOnItsFile) {
+  test::TempDir dir;
+  FileFaults faults;
+  faults.fail(FileCall::Sync, 2, EIO, "log.dat");
+  faults.fail(FileCall::Open, 1, EROFS, "other.dat", 0, 2);
+  EXPECT_TRUE(fileWriteRecord(&faults, "log.dat", 0, "a", 1).ok());
+  EXPECT_EQ(fileWriteRecord(&faults, "log.dat", 1, "b", 1).error, EIO);
+  EXPECT_TRUE(fileWriteRecord(&faults, "log.dat", 2, "c", 1).ok());
+  EXPECT_EQ(fileWriteRecord(&faults, "other.dat", 0, "x", 1).error, EROFS);
+  EXPECT_EQ(fileReplace(&faults, "other.dat", "x").error, EROFS);  // other.dat.new
+  EXPECT_TRUE(fileReplace(&faults, "other.dat", "y").ok());
+  faults.fail(FileCall::Rename, 1, EACCES, "other.dat");
+  EXPECT_EQ(fileReplace(&faults, "other.dat", "z").error, EACCES);
+  std::string all;
+  ASSERT_TRUE(fileReadAll("other.dat", all).ok());
+  EXPECT_EQ(all, "y");
+  EXPECT_FALSE(std::filesystem::exists("other.dat.new"));
+  // A sync that failed came after the write: the byte is there.
+  ASSERT_TRUE(fileReadAll("log.dat", all).ok());
+  EXPECT_EQ(all, "abc");
+}
+
+// A FIFO would hold an open for ever and a device is no file: both refused at once.
+TEST(Files, OnlyRegularFilesAreOpened) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo("fifo.dat", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "device.dat"), 0);
+  for (const char* name : {"fifo.dat", "device.dat"}) {
+    SCOPED_TRACE(name);
+    std::string data;
+    int64_t size = 0;
+    OpenFile file;
+    const FileResult read = fileReadAll(name, data);
+    EXPECT_EQ(read.error, EINVAL);
+    EXPECT_EQ(read.message, "not a regular file");
+    EXPECT_EQ(fileSize(name, size).message, "not a regular file");
+    EXPECT_EQ(fileWriteRecord(name, 0, "x", 1).message, "not a regular file");
+    EXPECT_EQ(fileOpenWrite(name, file).message, "not a regular file");
+  }
+}
+
+TEST(Files, AFolderIsLockedByOneHolderAtATimeAndTheLockNamesIt) {
+  test::TempDir dir;
+  int holder = -1;
+  {
+    FolderLock first;
+    ASSERT_TRUE(lockFolder(first, holder).ok());
+    FolderLock second;
+    const FileResult r = lockFolder(second, holder);
+    EXPECT_EQ(r.error, EWOULDBLOCK);
+    EXPECT_EQ(holder, ::getpid());
+    // Another folder is another lock.
+    std::filesystem::create_directory("other");
+    std::filesystem::current_path("other");
+    FolderLock elsewhere;
+    EXPECT_TRUE(lockFolder(elsewhere, holder).ok());
+    std::filesystem::current_path("..");
+  }
+  FolderLock again;
+  EXPECT_TRUE(lockFolder(again, holder).ok());
 }
 
 }  // namespace

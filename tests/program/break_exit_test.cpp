@@ -3,6 +3,7 @@
 // store cannot give are not corrected; an error screen gives the logging screen back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -195,6 +196,154 @@ TEST(ErrorScreens, GiveTheLoggingScreenBackAsItWas) {
   EXPECT_EQ(after, before);
   EXPECT_NE(before.find("F1- Validate"), std::string::npos);
 }
+
+// The end cannot write ss.dat (the disk is full): it used to refuse ESC for good, and only a
+// signal or a closed window ended the program, taking the contacts in memory with it.
+// Now the whole log goes to a rescue file in the home folder, the program says where,
+// and ends.
+struct Rescue {
+  test::LoggerRig rig;
+  std::string home, tmp;
+  Rescue() {
+    home = (std::filesystem::current_path() / "home").string();
+    tmp = (std::filesystem::current_path() / "tmp").string();
+    std::filesystem::create_directory(home);
+    std::filesystem::create_directory(tmp);
+    rig.lg.rescueFolders = {home, tmp};
+    rig.band("20");
+    logOne(rig, "w1aw");
+    logOne(rig, "k1abc");
+    rig.b.call([](Machine& m) {
+      m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "ss.dat", 0, 1000);
+    });
+    rig.quit();
+    rig.b.advance(300 + 2000);  // the question's tone, the error screen
+  }
+  std::string screenRow(int row) {
+    std::string text = screenText(rig.m, row, 1, 80);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+};
+
+std::string readWhole(const std::string& path) {
+  std::string data;
+  EXPECT_TRUE(fileReadAll(path, data).ok()) << path;
+  return data;
+}
+
+TEST(RescueFile, TheEndThatCannotWriteTheLogWritesItElsewhereSaysWhereAndEnds) {
+  Rescue r;
+  std::string logBefore, offer, question, written, hint;
+  r.rig.b.call([&](Machine&) {
+    logBefore = readLog();
+    offer = r.screenRow(1);
+    question = r.screenRow(3);
+  });
+  r.rig.b.text("y");
+  r.rig.b.call([&](Machine&) {
+    written = r.screenRow(5);
+    hint = r.screenRow(6);
+  });
+  r.rig.enter();
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(offer, "The contest could not be saved here. Every contact is still in memory.");
+  EXPECT_EQ(question, "Write the log to a rescue file in " + r.home + " ( Y or N ) ?");
+  const std::string path = r.home + "/ss-rescue-11-07-26-2100.dat";
+  EXPECT_EQ(written, "The log is written to " + path);
+  EXPECT_EQ(hint, "Copy it to ss.dat in the contest folder before the next start.");
+  // The log as the end would have left it: every contact, its multiplier, the off time.
+  const std::string rescued = readWhole(path);
+  ASSERT_EQ(rescued.size(), 2 * sizeof(ContactRecord));
+  EXPECT_EQ(rescued.substr(0, 4), "20  ");
+  EXPECT_EQ(rescued.substr(47, 2), " 1");
+  EXPECT_EQ(offTimeOf(rescued, 2), "2100");
+  EXPECT_EQ(readLog(), logBefore);
+  EXPECT_FALSE(r.rig.tk.background.installed);
+}
+
+struct RescueCase {
+  const char* name;
+  void (*arrange)(Rescue&);  // before the answer
+  const char* answer;
+  const char* folder;  // "home", "tmp", or "" when none is written and logging goes on
+  const char* file;
+};
+
+const RescueCase kRescueCases[] = {
+    // A file of an earlier rescue is kept: the next name is taken.
+    {"earlierRescueKept",
+     [](Rescue& r) {
+       ASSERT_TRUE(fileReplace(r.home + "/ss-rescue-11-07-26-2100.dat", "x").ok());
+     },
+     "y", "home", "ss-rescue-11-07-26-2100-2.dat"},
+    {"homeRefusesThenTmp",
+     [](Rescue& r) {
+       r.rig.b.call([](Machine& m) { m.fileFaults->fail(FileCall::Open, 1, EACCES, "/home/"); });
+     },
+     "y", "tmp", "ss-rescue-11-07-26-2100.dat"},
+    {"homeFullThenTmp",
+     [](Rescue& r) {
+       r.rig.b.call(
+           [](Machine& m) { m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "/home/", 30); });
+     },
+     "y", "tmp", "ss-rescue-11-07-26-2100.dat"},
+    {"nowhere",
+     [](Rescue& r) {
+       r.rig.b.call(
+           [](Machine& m) { m.fileFaults->fail(FileCall::Open, 1, EROFS, "rescue", 0, 2); });
+     },
+     "y", "", ""},
+    {"declined", [](Rescue&) {}, "n", "", ""},
+};
+
+class RescueChoice : public ::testing::TestWithParam<RescueCase> {};
+
+TEST_P(RescueChoice, GoesToTheFirstFolderThatTakesItOrBackToLoggingWithNothingLost) {
+  const RescueCase& c = GetParam();
+  Rescue r;
+  c.arrange(r);
+  r.rig.b.text(c.answer);
+  std::string said, form;
+  const bool written = *c.folder != '\0';
+  if (written) {
+    r.rig.enter();
+  } else {
+    r.rig.b.call([&](Machine&) { said = r.screenRow(5); });
+    r.rig.b.advance(2000);
+    // Logging goes on: once the disk has room the end goes through.
+    r.rig.b.call([&](Machine& m) {
+      form = screenText(m, 22, 7, 20);
+      m.fileFaults->planned.clear();
+    });
+    r.rig.quit();
+  }
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, written ? 1 : 0);
+  const std::string home = r.home + "/ss-rescue-11-07-26-2100.dat";
+  const std::string tmp = r.tmp + "/ss-rescue-11-07-26-2100.dat";
+  if (written) {
+    const std::string path = (std::string(c.folder) == "home" ? r.home : r.tmp) + "/" + c.file;
+    EXPECT_EQ(readWhole(path).size(), 2 * sizeof(ContactRecord));
+    // Nothing half written is left where the rescue could not be made.
+    if (std::string(c.folder) == "tmp") {
+      EXPECT_FALSE(std::filesystem::exists(home));
+    }
+  } else {
+    if (std::string(c.answer) == "y") {
+      EXPECT_EQ(said, "The rescue file could not be written: Read-only file system");
+    }
+    EXPECT_EQ(form, "     Logging QSO ***");
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_FALSE(std::filesystem::exists(tmp));
+    EXPECT_EQ(offTimeOf(readLog(), 2), "2100");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RescueChoice, ::testing::ValuesIn(kRescueCases),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
 }  // namespace sslog

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -258,13 +259,18 @@ TEST(Logging, ALogThatCannotBeCreatedIsShownAndTheStartGoesOnWithAnEmptyLog) {
 
 struct Fault {
   const char* name;
-  void (*make)();  // ss.dat refuses writes from now on
+  void (*make)(Machine&);  // ss.dat refuses writes from now on
   const char* reason;
 };
 
 const Fault kFaults[] = {
-    {"directory", [] { fs::create_directory("ss.dat"); }, "Is a directory"},
-    {"diskFull", [] { fs::create_symlink("/dev/full", "ss.dat"); }, "No space left on device"},
+    {"directory", [](Machine&) { fs::create_directory("ss.dat"); }, "Is a directory"},
+    {"diskFull",
+     [](Machine& m) {
+       fs::copy_file("ss.keep", "ss.dat");
+       m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "ss.dat", 0, 1000);
+     },
+     "No space left on device"},
 };
 
 class WriteFailure : public ::testing::TestWithParam<Fault> {};
@@ -276,9 +282,9 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   rig.band("20");
   rig.fields({"w1aw", "12", "a", "72", "ct"});
   rig.fkey(1);
-  rig.b.call([&](Machine&) {
+  rig.b.call([&](Machine& m) {
     fs::rename("ss.dat", "ss.keep");
-    fault.make();
+    fault.make(m);
   });
   rig.fields({"K1abc", "5", "b", "99", "ema"});
   rig.fkey(1);
@@ -288,9 +294,10 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   rig.b.advance(300);  // past the question's tone
   rig.b.call([&](Machine& m) { onEnd = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
-  rig.b.call([&](Machine&) {
+  rig.b.call([&](Machine& m) {
     fs::remove("ss.dat");
     fs::rename("ss.keep", "ss.dat");
+    m.fileFaults->planned.clear();
   });
   rig.quit();
   const ProgramExit end = rig.run();

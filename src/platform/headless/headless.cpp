@@ -143,6 +143,7 @@ void HeadlessBackend::exitProgram(Machine&, int code) { throw ProgramExit{code, 
 void headlessMachine(Machine& m, HeadlessBackend& backend) {
   m = Machine{};
   m.backend = &backend;
+  m.fileFaults = &backend.fileFaults;
   videoSetMode(m.video, 3);
   m.mouse.present = true;
 }

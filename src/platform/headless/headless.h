@@ -51,6 +51,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::pair<int, int64_t>> tones;
   int bells = 0;
   int presents = 0;  // how often the screen was shown with a change
+  FileFaults fileFaults;  // the file calls the test makes fail
   int64_t elapsedMs() const { return monoMs_; }
 
   int64_t monotonicMs() override { return monoMs_; }
