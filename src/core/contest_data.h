@@ -6,6 +6,7 @@
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
 #include "core/section_table.h"
+#include "platform/memory.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_params.h"
 
@@ -31,6 +32,15 @@ struct ContestData {
   AirTime airTime;  // the stored minutes and this run's start (sessionStart)
 };
 
+// ss.dat as read before the terminal is taken: straight into memory that the contact store
+// then takes over as its own, so that the log is read once.
+struct ContestPreload {
+  bool done = false;    // read, or found missing; the load takes it from here
+  MemoryBlock block;    // record n at n x 49, where the store keeps element n
+  int32_t records = 0;  // in the file, a last one cut short included
+  int32_t held = 0;     // of those, in the block (the most the largest store holds)
+};
+
 // What the logging core works on: the toolkit, its parameter block, the contest state
 // and the one shared record buffer.
 struct Logger {
@@ -40,6 +50,7 @@ struct Logger {
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
   SectionTable sections;
   std::string dataFile = kContestFile;
+  ContestPreload preload;
 };
 
 }  // namespace sslog

@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
     }
     mode = Mode::Keys;
   }
+  sslog::Logger logger;
   if (mode == Mode::Log) {
     // Before the screen is taken: never start on an empty log that would then overwrite
-    // the operator's contacts.
-    const sslog::FileResult r = sslog::checkContestFile(sslog::kContestFile);
+    // the operator's contacts. The one read of the log: the store takes its memory over.
+    const sslog::FileResult r = sslog::preloadContestFile(sslog::kContestFile, logger.preload);
     if (!r.ok()) {
       std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
       return 1;
@@ -98,7 +99,6 @@ int main(int argc, char** argv) {
   sslog::Toolkit toolkit;
   sslog::ToolkitAttach(toolkit, machine);
   if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit, keysRecord);
-  sslog::Logger logger;
   logger.tk = &toolkit;
   sslog::runLogger(logger);
 }
