@@ -1,7 +1,11 @@
 // Bytes the terminal receives for one keystroke in a field: the real field editor changes
 // video memory, the real renderer turns the change into bytes. Goals: one typed character
-// at most 24 bytes, one cursor move at most 12.
+// at most 24 bytes, one cursor move at most 12. The program prints both against their
+// goals after the benchmark table and exits with 1, after a `GOAL MISSED` line, when one
+// is missed.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "platform/headless/headless.h"
 #include "platform/terminal/renderer.h"
@@ -53,23 +57,50 @@ size_t bytesForKey(uint16_t key) {
   return bytes.size();
 }
 
-void BM_TypeOneCharacter(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto _ : state) bytes = bytesForKey(keyWord(47, 'V'));
-  state.counters["bytes"] = static_cast<double>(bytes);
-  if (bytes > 24) state.SkipWithError("one typed character wrote more than 24 bytes");
-}
-BENCHMARK(BM_TypeOneCharacter);
+constexpr size_t kTypedGoalBytes = 24;
+constexpr size_t kMoveGoalBytes = 12;
 
-void BM_MoveCursorOnePosition(benchmark::State& state) {
+// The bytes of each key as the benchmarks last saw them; 0 when one did not run.
+struct Figures {
+  size_t typed = 0;
+  size_t moved = 0;
+};
+
+void keyBytes(benchmark::State& state, uint16_t key, size_t goal, size_t& out) {
   size_t bytes = 0;
-  for (auto _ : state) bytes = bytesForKey(keyWord(75, 0));  // Left
+  for (auto _ : state) bytes = bytesForKey(key);
   state.counters["bytes"] = static_cast<double>(bytes);
-  if (bytes > 12) state.SkipWithError("one cursor move wrote more than 12 bytes");
+  out = bytes;
+  if (bytes > goal) state.SkipWithError("GOAL MISSED: the key wrote more bytes than its goal");
 }
-BENCHMARK(BM_MoveCursorOnePosition);
+
+// Prints a figure against its goal; false when it was missed or not measured.
+bool goalMet(const char* what, size_t bytes, size_t goal) {
+  const bool met = bytes > 0 && bytes <= goal;
+  std::printf("  %s: %zu bytes (goal: at most %zu)%s\n", what, bytes, goal,
+              met ? "" : "\nGOAL MISSED");
+  return met;
+}
+
+int run(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Figures f;
+  benchmark::RegisterBenchmark("BM_TypeOneCharacter", [&f](benchmark::State& s) {
+    keyBytes(s, keyWord(47, 'V'), kTypedGoalBytes, f.typed);
+  });
+  benchmark::RegisterBenchmark("BM_MoveCursorOnePosition", [&f](benchmark::State& s) {
+    keyBytes(s, keyWord(75, 0), kMoveGoalBytes, f.moved);  // Left
+  });
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\nGoals:\n");
+  const bool typed = goalMet("one typed character", f.typed, kTypedGoalBytes);
+  const bool moved = goalMet("one cursor move", f.moved, kMoveGoalBytes);
+  return typed && moved ? 0 : 1;
+}
 
 }  // namespace
 }  // namespace sslog
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return sslog::run(argc, argv); }

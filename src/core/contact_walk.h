@@ -1,6 +1,7 @@
 #pragma once
 // One walk over the logged contacts, as every pass over the whole log makes it: the
 // write-back, the renumbering, the log sheet and the exports.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/contest_data.h"
@@ -31,6 +32,30 @@ int32_t walkContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit
     visit(n, record);
   }
   return failed;
+}
+
+// The same walk for a pass that changes contacts: visit(n, record) works on the store's
+// own memory, with no copy out and back, and says whether it changed the record. The
+// contacts the store cannot hand over in place go the copying way, a changed one put back,
+// and the first one it cannot give is shown with `report` as above.
+template <class Visit>
+int32_t changeContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit&& visit) {
+  static_assert(alignof(ContactRecord) == 1, "records lie one after the other, unaligned");
+  const int32_t inPlaceLast = std::min(last, lg.contest.capacity - 1);
+  uint8_t* elements = nullptr;
+  int32_t rest = first;
+  if (inPlaceLast >= first &&
+      StoreElements(*lg.tk, lg.contest.storeHandle, first, inPlaceLast - first + 1, elements) == 0) {
+    auto* records = reinterpret_cast<ContactRecord*>(elements);
+    for (int32_t n = first; n <= inPlaceLast; ++n) visit(n, records[n - first]);
+    rest = inPlaceLast + 1;
+  }
+  return walkContacts(
+      lg, rest, last, report,
+      [&](int32_t n, ContactRecord& record) {
+        if (visit(n, record)) putRecord(lg, record, n);
+      },
+      [](int32_t) {});
 }
 
 }  // namespace sslog

@@ -8,6 +8,7 @@
 #include "core/contact_record.h"
 #include "core/section_table.h"
 #include "picklist/pick_layer.h"
+#include "platform/memory.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_params.h"
 
@@ -33,6 +34,15 @@ struct ContestData {
   AirTime airTime;  // the stored minutes and this run's start (sessionStart)
 };
 
+// ss.dat as read before the terminal is taken: straight into memory that the contact store
+// then takes over as its own, so that the log is read once.
+struct ContestPreload {
+  bool done = false;    // read, or found missing; the load takes it from here
+  MemoryBlock block;    // record n at n x 49, where the store keeps element n
+  int32_t records = 0;  // in the file, a last one cut short included
+  int32_t held = 0;     // of those, in the block (the most the largest store holds)
+};
+
 // What the logging core works on: the toolkit, its parameter block, the contest state,
 // the one shared record buffer and the pick list's layer.
 struct Logger {
@@ -45,6 +55,7 @@ struct Logger {
   std::string dataFile = kContestFile;
   // Folders for a rescue file when the end cannot write the log here; none: no rescue.
   std::vector<std::string> rescueFolders;
+  ContestPreload preload;
 };
 
 }  // namespace sslog

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/contact_walk.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
+#include "core/store_sizing.h"
 #include "screens/screens.h"
 #include "toolkit/modal_screen.h"
 #include "toolkit/number_form.h"
@@ -23,35 +25,23 @@ void showFileError(Logger& lg, const std::string& what, const FileResult& r) {
   showErrorScreen(lg, "Error " + what + " " + lg.dataFile + ": " + r.message);
 }
 
-// Records from `first` on read from the file into `out`, `bytes` of them; what the file
-// does not have (the end of a last record cut short) reads as blanks.
-FileResult readRecords(OpenFile& file, int32_t first, uint8_t* out, size_t bytes) {
-  size_t got = 0;
-  FileResult r =
-      fileReadAt(file, int64_t{first - 1} * kRecordSize, reinterpret_cast<char*>(out), bytes, got);
-  if (r.ok() && got < bytes) std::memset(out + got, ' ', bytes - got);
+// The file's bytes past what the block holds, read through for the check alone.
+FileResult readThrough(OpenFile& file, int64_t from, int64_t size) {
+  std::vector<char> block(1 << 20);
+  FileResult r;
+  for (int64_t at = from; r.ok() && at < size; at += static_cast<int64_t>(block.size())) {
+    size_t got = 0;
+    r = fileReadAt(file, at, block.data(), block.size(), got);
+  }
   return r;
 }
 
-// The contacts the store can hold go from the file straight into it, a block at a time.
-// The first one it cannot take is reported as a failed put; the others would fail the
-// same way, so they are not tried (each report holds the start for 2 seconds).
-FileResult readIntoStore(Logger& lg, OpenFile& file, int32_t count) {
-  const int32_t fits = std::clamp(lg.contest.capacity - 1, 0, count);
-  FileResult r;
-  int32_t stored = 0;
-  while (r.ok() && stored < fits) {
-    const int32_t n = std::min(kRecordsPerBlock, fits - stored);
-    const int put = StoreFill(
-        *lg.tk, lg.contest.storeHandle, stored + 1, n,
-        [&](uint8_t* out, size_t bytes) { r = readRecords(file, stored + 1, out, bytes); });
-    if (put != 0) break;
-    stored += n;
-  }
-  if (r.ok() && stored < count) {
-    ContactRecord record = blankRecord();
-    r = readRecords(file, stored + 1, reinterpret_cast<uint8_t*>(&record), kRecordSize);
-    if (r.ok()) putRecord(lg, record, stored + 1);
+// Record n of the preload, or a blank one where the block does not hold it (any more: the
+// store has taken it over).
+ContactRecord preloadedRecord(const ContestPreload& pre, int32_t n) {
+  ContactRecord r = blankRecord();
+  if (pre.block.base != nullptr && n >= 1 && n <= pre.held) {
+    std::memcpy(&r, pre.block.base + static_cast<size_t>(n) * kRecordSize, kRecordSize);
   }
   return r;
 }
@@ -102,23 +92,55 @@ FileResult writeStoreTo(Logger& lg, OpenFile& file, bool report) {
   return r;
 }
 
+// The contacts the store can hold become its elements where they lie. The first one it
+// cannot take is reported as a failed put; the others would fail the same way, so they
+// are not tried (each report holds the start for 2 seconds).
+void takePreloaded(Logger& lg, ContestPreload& pre) {
+  const int32_t fits = std::clamp(lg.contest.capacity - 1, 0, pre.held);
+  int32_t stored = 0;
+  if (fits > 0 && StoreAdopt(*lg.tk, lg.contest.storeHandle, pre.block, fits) == 0) stored = fits;
+  if (stored < pre.records) putRecord(lg, preloadedRecord(pre, stored + 1), stored + 1);
+  lg.contest.qsoCount = pre.records;
+}
+
 }  // namespace
 
 int32_t recordCountForLength(int64_t bytes) {
   return static_cast<int32_t>(divideRounded(bytes, kRecordSize));
 }
 
-FileResult checkContestFile(const std::string& name) {
+FileResult preloadContestFile(const std::string& name, ContestPreload& pre, FileFaults* faults) {
+  pre = ContestPreload{};
   OpenFile file;
   int64_t size = 0;
-  FileResult r = fileOpenRead(name, file, size);
-  if (r.error == ENOENT) return {};
-  std::vector<char> block(1 << 20);
-  for (int64_t at = 0; r.ok() && at < size; at += static_cast<int64_t>(block.size())) {
-    size_t got = 0;
-    r = fileReadAt(file, at, block.data(), block.size(), got);
+  FileResult r = fileOpenRead(faults, name, file, size);
+  if (r.error == ENOENT) r = {};  // an empty log, created at the load
+  pre.done = r.ok();
+  if (!r.ok() || size == 0) return r;
+  pre.records = recordCountForLength(size);
+  pre.held = std::min(pre.records, kMaxCapacity - 1);
+  // Address space for the largest store: memory is taken only where the file's bytes go.
+  if (!memoryReserve(static_cast<size_t>(kMaxCapacity) * kRecordSize, pre.block)) {
+    pre.done = false;
+    return {ENOMEM, std::strerror(ENOMEM)};
   }
+  const int64_t heldBytes = int64_t{pre.held} * kRecordSize;
+  uint8_t* first = pre.block.base + kRecordSize;  // element 0 is never a contact
+  size_t got = 0;
+  r = fileReadAt(file, 0, reinterpret_cast<char*>(first),
+                 static_cast<size_t>(std::min(size, heldBytes)), got);
+  // What the file does not have (the end of a last record cut short) reads as blanks.
+  if (r.ok() && static_cast<int64_t>(got) < heldBytes) {
+    std::memset(first + got, ' ', static_cast<size_t>(heldBytes) - got);
+  }
+  if (r.ok()) r = readThrough(file, heldBytes, size);
+  if (!r.ok()) pre = ContestPreload{};
   return r;
+}
+
+FileResult checkContestFile(const std::string& name) {
+  ContestPreload pre;
+  return preloadContestFile(name, pre);
 }
 
 FileResult loadContestData(Logger& lg) {
@@ -132,15 +154,11 @@ FileResult loadContestData(Logger& lg) {
   if (FileResult r = fileCreateIfMissing(faults, lg.dataFile); !r.ok()) {
     showFileError(lg, "creating", r);
   }
-  OpenFile file;
-  int64_t size = 0;
-  FileResult r = fileOpenRead(faults, lg.dataFile, file, size);
-  if (r.error == ENOENT) r = {};  // it could not be created: an empty log, as shown
-  if (r.ok()) {
-    const int32_t count = recordCountForLength(size);
-    r = readIntoStore(lg, file, count);
-    if (r.ok()) lg.contest.qsoCount = count;
-  }
+  ContestPreload pre = std::move(lg.preload);
+  lg.preload = ContestPreload{};
+  FileResult r;
+  if (!pre.done) r = preloadContestFile(lg.dataFile, pre, faults);
+  if (r.ok()) takePreloaded(lg, pre);
   ModalClose(*lg.tk, lg.params, saved);
   return r;
 }

@@ -12,13 +12,19 @@ namespace sslog {
 // Contacts in a file of `bytes` bytes: the length / 49, rounded to the nearest whole number.
 int32_t recordCountForLength(int64_t bytes);
 
-// Reads the whole file through, before anything else, so that a log that exists but
-// cannot be read stops the start instead of being taken for an empty one. A missing
-// file is fine.
+// Reads the whole file once, before anything else, into memory that the contact store
+// takes over at the load; what the largest store cannot hold is read through all the
+// same. So a log that exists but cannot be read stops the start instead of being taken
+// for an empty one. A missing file is fine.
+FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
+                              FileFaults* faults = nullptr);
+
+// The same read, its memory given back at once: only whether the file can be read.
 FileResult checkContestFile(const std::string& name);
 
 // Loads every record of the file into the store and sets qsoCount; the file is created
-// empty when missing. A last record cut short reads as its bytes followed by blanks.
+// empty when missing. A last record cut short reads as its bytes followed by blanks. The
+// file is read here unless lg.preload holds it already.
 FileResult loadContestData(Logger& lg);
 
 // Writes the buffer as record n and syncs it; a failure is shown with the system's reason.

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   }
   // Held for the whole run: a second copy in this folder would log over this one's records.
   sslog::FolderLock folderLock;
+  sslog::Logger logger;
   if (mode == Mode::Log) {
     std::string refusal;
     if (!sslog::claimFolder(folderLock, refusal)) {
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     // Before the screen is taken: never start on an empty log that would then overwrite
-    // the operator's contacts.
-    const sslog::FileResult r = sslog::checkContestFile(sslog::kContestFile);
+    // the operator's contacts. The one read of the log: the store takes its memory over.
+    const sslog::FileResult r = sslog::preloadContestFile(sslog::kContestFile, logger.preload);
     if (!r.ok()) {
       std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
       return 1;
@@ -112,7 +113,6 @@ int main(int argc, char** argv) {
   sslog::Toolkit toolkit;
   sslog::ToolkitAttach(toolkit, machine);
   if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit, keysRecord);
-  sslog::Logger logger;
   logger.tk = &toolkit;
   logger.rescueFolders = sslog::rescueFolders(std::getenv("HOME"));
   sslog::runLogger(logger);

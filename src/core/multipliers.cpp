@@ -99,21 +99,17 @@ int32_t numberAll(Logger& lg) {
   ContactRecord work = blankRecord();
   if (StoreGet(*lg.tk, c.storeHandle, 0, &work) == 0) seen.add(work);
   int32_t count = 0;
-  walkContacts(
-      lg, 1, c.qsoCount, true,
-      [&](int32_t n, ContactRecord& record) {
-        char number[2] = {' ', ' '};
-        if (seen.add(record)) {
-          setMultNumber(number, ++count);
-          if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(record);
-        }
-        // The store ends up the same without a put of a number that did not change.
-        if (std::memcmp(number, record.multNumber, sizeof number) != 0) {
-          std::memcpy(record.multNumber, number, sizeof number);
-          putRecord(lg, record, n);
-        }
-      },
-      [](int32_t) {});
+  changeContacts(lg, 1, c.qsoCount, true, [&](int32_t, ContactRecord& record) {
+    char number[2] = {' ', ' '};
+    if (seen.add(record)) {
+      setMultNumber(number, ++count);
+      if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(record);
+    }
+    // A number that did not change is not written: a log numbered right stays untouched.
+    if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
+    std::memcpy(record.multNumber, number, sizeof number);
+    return true;
+  });
   return count;
 }
 

@@ -30,13 +30,21 @@ void runTicks(Machine& m) {
   }
 }
 
+// While the program waits for a key and keys are already there, it takes them before the
+// screen is drawn again: a paste is shown once, when it has all been typed, as fast as the
+// keys can be worked on, and the screen ends as if they had come one at a time.
+void presentUnlessKeysWait(Machine& m) {
+  if (m.awaitingKey && (m.keyboard.count > 0 || m.backend->inputWaiting())) return;
+  m.backend->present(m);
+}
+
 }  // namespace
 
 void pumpOnce(Machine& m, int64_t waitMs) {
-  m.backend->present(m);
+  presentUnlessKeysWait(m);
   m.backend->waitInput(m, waitMs);
   runTicks(m);
-  m.backend->present(m);
+  presentUnlessKeysWait(m);
 }
 
 int64_t msToNextTick(Machine& m) { return msUntilNextTick(m.backend->monotonicMs()); }

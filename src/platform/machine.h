@@ -33,6 +33,9 @@ class Backend {
   virtual int64_t systemUtcMs() = 0;  // the host's clock, UTC
   // Read input, waiting up to waitMs for some (0: only look); store what came in `m`.
   virtual void waitInput(Machine& m, int64_t waitMs) = 0;
+  // Whether keys have come in that the BIOS buffer has not had yet (a paste waiting in a
+  // queue, bytes not read): the next frame can wait until the program has taken them.
+  virtual bool inputWaiting() = 0;
   virtual void present(Machine& m) = 0;  // show the cells and cursor if they changed
   virtual void tone(Machine& m, int frequency, int64_t ms) = 0;  // start a sound, no wait
   virtual void bell(Machine& m) = 0;

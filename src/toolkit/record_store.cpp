@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace sslog {
 namespace {
@@ -121,6 +122,39 @@ int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
   std::fill(slot->pageReady.begin() + firstPage, slot->pageReady.begin() + lastPage + 1, 1);
   fill(elementAt(*slot, first),
        static_cast<size_t>(count) * static_cast<size_t>(slot->elementSize));
+  return kStoreDone;
+}
+
+int StoreAdopt(Toolkit& tk, int16_t handle, MemoryBlock& block, int32_t filled) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = slotOf(tk, handle);
+  if (slot == nullptr) return fail(tk, kStoreBadHandle);
+  const size_t size = static_cast<size_t>(slot->elementSize);
+  if (filled < 0 || filled >= slot->count ||
+      block.size < static_cast<size_t>(slot->count) * size) {
+    return fail(tk, kStoreOutOfRange);
+  }
+  slot->memory = std::move(block);
+  std::fill(slot->pageReady.begin(), slot->pageReady.end(), 0);
+  // The pages the bytes lie in are ready; only the elements around them need the template.
+  const int32_t lastPage = filled / slot->perPage;
+  std::fill(slot->pageReady.begin(), slot->pageReady.begin() + lastPage + 1, 1);
+  std::memcpy(elementAt(*slot, 0), slot->templ.data(), size);
+  const int32_t end = std::min((lastPage + 1) * slot->perPage, slot->count);
+  for (int32_t n = filled + 1; n < end; ++n) std::memcpy(elementAt(*slot, n), slot->templ.data(), size);
+  return kStoreDone;
+}
+
+int StoreElements(Toolkit& tk, int16_t handle, int32_t first, int32_t count, uint8_t*& elements) {
+  tk.ToolkitError = 0;
+  StoreSlot* slot = nullptr;
+  if (int r = locate(tk, handle, first, slot); r != kStoreDone) return fail(tk, r);
+  if (count < 0 || count > slot->count - first) return fail(tk, kStoreOutOfRange);
+  if (count > 0) {
+    const int32_t lastPage = (first + count - 1) / slot->perPage;
+    for (int32_t page = first / slot->perPage; page <= lastPage; ++page) makeReady(*slot, page);
+  }
+  elements = elementAt(*slot, first);
   return kStoreDone;
 }
 

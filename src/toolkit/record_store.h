@@ -36,6 +36,18 @@ int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer);
 int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
               const std::function<void(uint8_t* elements, size_t bytes)>& fill);
 
+// The array takes `block` as its memory, in place of its own: elements 1..filled already
+// hold their bytes there (at n x the element size, as always), and element 0 and the rest
+// of the last page become copies of the template. For a log read straight from its file
+// into memory, before the terminal was taken. 0; -1 bad handle; -2 when the block is
+// smaller than the array or `filled` does not fit in it (the block is left with the caller).
+int StoreAdopt(Toolkit& tk, int16_t handle, MemoryBlock& block, int32_t filled);
+
+// Elements first..first + count - 1 in place, one after the other from `elements`, for a
+// pass over a whole array that must not copy each element out and back; pages never
+// written are made ready first. 0, or -1 / -2 as put.
+int StoreElements(Toolkit& tk, int16_t handle, int32_t first, int32_t count, uint8_t*& elements);
+
 // The first element from ListSignature to LastElement whose bytes at Param2 (1-based) for
 // Length bytes equal the same bytes of `key`, letters compared without regard to case
 // unless CaseSensitive; -2 when none matches, -1 for an invalid ArrayHandle.

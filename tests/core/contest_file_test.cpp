@@ -137,6 +137,25 @@ TEST_F(ContestFileTest, ALogThatCannotBeReadIsAnErrorNotAnEmptyLog) {
   EXPECT_TRUE(checkContestFile("ss.dat").ok());
 }
 
+// Read before the terminal is taken, the log is not read again at the load: what the file
+// says afterwards does not matter, the store holds what was read, its last record cut
+// short filled with blanks.
+TEST_F(ContestFileTest, APreloadedLogIsTheOneLoadedWithoutASecondRead) {
+  const std::string data = testRecord(1) + testRecord(2) + testRecord(3).substr(0, 30);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
+  ASSERT_TRUE(fileReplace("ss.dat", testRecord(7)).ok());
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.lg.contest.qsoCount, 3);
+  EXPECT_EQ(stored(1), testRecord(1));
+  EXPECT_EQ(stored(3), testRecord(3).substr(0, 30) + std::string(19, ' '));
+  EXPECT_EQ(stored(0), std::string(49, ' '));
+  EXPECT_FALSE(rig.lg.preload.done);  // taken: the next load reads the file again
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  EXPECT_EQ(rig.lg.contest.qsoCount, 1);
+  EXPECT_EQ(stored(1), testRecord(7));
+}
+
 TEST_F(ContestFileTest, WritingARecordPutsItAtItsNumber) {
   ContactRecord r = blankRecord();
   setField(r.call, "W1AW");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/headless/headless.h"
+#include "platform/key_queue.h"
 
 namespace sslog {
 namespace {
@@ -48,6 +51,30 @@ TEST_F(MachineTest, ReadKeyGivesTheKeysFlagsAndAnEmptyScriptEndsTheRun) {
   EXPECT_EQ(m.keyboard.flags, kFlagLeftShift);
   end = runHeadless(m, [&](Machine& mm) { readKey(mm); });
   EXPECT_TRUE(end.scriptEnded);
+}
+
+// A paste far longer than the BIOS buffer and the terminal's queue: every key comes out in
+// order, and the screen is drawn once, after the last, though each key changed it.
+TEST_F(MachineTest, APastedRunOfKeysIsTakenWholeInOrderBeforeTheNextFrame) {
+  std::string pasted;
+  for (size_t i = 0; i < kKeyQueueSize + 904; ++i) pasted += static_cast<char>('a' + i % 26);
+  backend.paste(pasted);
+  backend.key(keyWord(28, 13));
+  std::string got;
+  int presentsBefore = 0;
+  runHeadless(m, [&](Machine& mm) {
+    presentsBefore = backend.presents;
+    for (;;) {
+      const BufferedKey key = readKey(mm);
+      if (key.word == keyWord(28, 13)) break;
+      got += static_cast<char>(keyChar(key.word));
+      mm.video.mem[0] = static_cast<uint8_t>(got.size());  // every key changes the screen
+    }
+    pumpOnce(mm, 0);
+  });
+  EXPECT_EQ(got, pasted);
+  // The Enter behind the paste is its own arrival: one frame for the paste, one after it.
+  EXPECT_LE(backend.presents - presentsBefore, 2);
 }
 
 TEST_F(MachineTest, ExitRunsTheCleanUpNewestFirstAndReturnsTheCode) {

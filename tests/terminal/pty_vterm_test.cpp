@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/contact_record.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -431,6 +433,28 @@ TEST(BinaryInVterm, WithoutReleasesOnlyTheTerminalsOwnRepeatTypes) {
   term.type("aaa");
   EXPECT_TRUE(term.pumpUntil([&] { return callField(term) == "aaaa"; }, 3000))
       << callField(term);
+}
+
+// More keys than the backend queues (4,096) in one paste, then F7: the terminal holds what
+// the queue cannot take until the program has worked through the rest, so none is lost
+// and F7 still opens the section list.
+TEST(BinaryInVterm, APasteLongerThanTheKeyQueueLosesNoKeyAndF7Arrives) {
+  test::TempDir dir;
+  ContactRecord r = blankRecord();
+  setField(r.call, "K1ABC");
+  const std::string record(reinterpret_cast<const char*>(&r), sizeof r);
+  ASSERT_TRUE(fileReplace(dir.path() + "/ss.dat", record).ok());
+  PtyTerminal term(dir.path(), nullptr, false);
+  ASSERT_TRUE(term.started());
+  ASSERT_TRUE(term.waitFor("Enter Current Band")) << term.contents();
+  term.type("20\r");
+  ASSERT_TRUE(term.waitFor("Logging QSO")) << term.contents();
+  std::string paste;
+  for (int i = 0; i < 5000; ++i) paste += static_cast<char>('A' + i % 26);
+  term.type(paste + "\x1b[18~");  // F7
+  ASSERT_TRUE(term.waitFor("Alberta", 10000)) << term.contents();
+  term.type(" ");
+  ASSERT_TRUE(term.waitFor("Logging QSO")) << term.contents();
 }
 
 #else

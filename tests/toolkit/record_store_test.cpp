@@ -223,6 +223,52 @@ TEST_F(RecordStoreTest, FillWritesARunInPlaceAndLeavesTheRestOfItsPagesAsTheTemp
   EXPECT_TRUE(called);
 }
 
+// A block read from a file before the store existed becomes its memory: the bytes stay
+// where they were, element 0 and the rest of the last page read as the template, pages
+// past it are untouched, and a block too small or a count past the array is refused.
+TEST_F(RecordStoreTest, AdoptingABlockKeepsItsElementsAndGivesTheRestTheTemplate) {
+  const std::string templ = record("TEMPLATE", 0);
+  const int16_t h = create(2000, kSize, -1, templ);
+  ASSERT_GT(h, 0);
+  MemoryBlock small;
+  ASSERT_TRUE(memoryReserve(1999 * kSize, small));
+  EXPECT_EQ(StoreAdopt(tk, h, small, 10), -2);
+  EXPECT_NE(small.base, nullptr);  // still the caller's
+  MemoryBlock block;
+  ASSERT_TRUE(memoryReserve(2000 * kSize, block));
+  EXPECT_EQ(StoreAdopt(tk, h, block, 2000), -2);
+  EXPECT_EQ(StoreAdopt(tk, int16_t(h + 1), block, 10), -1);
+  // Elements 0 and 401.. hold junk that must not show; 1..400 the file's records.
+  std::memset(block.base, '#', 2000 * kSize);
+  for (int n = 1; n <= 400; ++n) {
+    const std::string r = record("R" + std::to_string(n));
+    std::memcpy(block.base + n * kSize, r.data(), kSize);
+  }
+  ASSERT_EQ(StoreAdopt(tk, h, block, 400), 0);
+  EXPECT_EQ(block.base, nullptr);
+  for (int n : {1, 333, 334, 400}) EXPECT_EQ(get(h, n), record("R" + std::to_string(n))) << n;
+  for (int n : {0, 401, 667, 668, 1999}) EXPECT_EQ(get(h, n), templ) << n;
+  EXPECT_EQ(find(h, record("R400"), 0, 1999), 400);
+  EXPECT_EQ(find(h, record("TEMPLATE", 0), 1, 1999), 401);
+}
+
+// In place: a change through the pointer is the element's own, and pages never written
+// are made ready first, so they hold the template and not zeros.
+TEST_F(RecordStoreTest, ElementsInPlaceAreTheStoresOwn) {
+  const std::string templ = record("TEMPLATE", 0);
+  const int16_t h = create(2000, kSize, -1, templ);
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(put(h, 5, record("FIVE")), 0);
+  uint8_t* elements = nullptr;
+  ASSERT_EQ(StoreElements(tk, h, 5, 700, elements), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(elements), kSize), record("FIVE"));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(elements) + 699 * kSize, kSize), templ);
+  elements[699 * kSize] = 'X';
+  EXPECT_EQ(get(h, 704)[0], 'X');
+  EXPECT_EQ(StoreElements(tk, h, 1990, 11, elements), -2);
+  EXPECT_EQ(StoreElements(tk, int16_t(h + 1), 1, 5, elements), -1);
+}
+
 TEST_F(RecordStoreTest, TheToolkitsCleanUpFreesEveryStore) {
   const int16_t h = create(10);
   ASSERT_GT(h, 0);

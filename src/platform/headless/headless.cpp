@@ -16,6 +16,13 @@ bool typedWithShift(uint8_t ch) {
   return false;
 }
 
+// The key a US keyboard gives for the character, with the Shift it needs.
+BufferedKey typedKey(char c) {
+  const auto ch = static_cast<uint8_t>(c);
+  return {characterKeyWord(ch, asciiScanCode(ch), 0),
+          static_cast<uint8_t>(typedWithShift(ch) ? kFlagLeftShift : 0)};
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() { setSystemTime(DateTime{2026, 11, 7, 21, 0, 0, 0, 6}); }
@@ -30,9 +37,16 @@ void HeadlessBackend::key(uint16_t word, uint8_t flags) {
 
 void HeadlessBackend::text(const std::string& chars) {
   for (const char c : chars) {
-    const auto ch = static_cast<uint8_t>(c);
-    key(characterKeyWord(ch, asciiScanCode(ch), 0), typedWithShift(ch) ? kFlagLeftShift : 0);
+    const BufferedKey k = typedKey(c);
+    key(k.word, k.flags);
   }
+}
+
+void HeadlessBackend::paste(const std::string& chars) {
+  ScriptStep s;
+  s.kind = ScriptStep::Kind::Paste;
+  for (const char c : chars) s.keys.push_back(typedKey(c));
+  script_.push_back(std::move(s));
 }
 
 void HeadlessBackend::modifiers(uint8_t flags) {
@@ -98,6 +112,10 @@ bool HeadlessBackend::playStep(Machine& m, int64_t waitMs) {
       mouseReport(m.mouse, s.row, s.col, s.buttons);
       if (s.click) mouseReport(m.mouse, s.row, s.col, 0);
       break;
+    case ScriptStep::Kind::Paste:
+      for (const BufferedKey& k : s.keys) keyQueuePush(pasted_, k.word, k.flags);
+      keyQueueDeliver(pasted_, m.keyboard);
+      break;
     case ScriptStep::Kind::Call: {
       auto fn = std::move(s.call);
       script_.pop_front();
@@ -110,6 +128,12 @@ bool HeadlessBackend::playStep(Machine& m, int64_t waitMs) {
 }
 
 void HeadlessBackend::waitInput(Machine& m, int64_t waitMs) {
+  if (!pasted_.keys.empty()) {
+    idlePolls_ = 0;
+    // As type-ahead: a program that waits with the buffer full still takes its time.
+    if (keyQueueDeliver(pasted_, m.keyboard) == 0) monoMs_ += std::max<int64_t>(waitMs, 0);
+    return;
+  }
   if (!script_.empty()) {
     idlePolls_ = 0;
     playStep(m, waitMs);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_queue.h"
 #include "platform/machine.h"
 
 namespace sslog {
@@ -19,7 +20,7 @@ struct ProgramExit {
 };
 
 struct ScriptStep {
-  enum class Kind { Key, Modifiers, Advance, Mouse, Call } kind = Kind::Key;
+  enum class Kind { Key, Modifiers, Advance, Mouse, Call, Paste } kind = Kind::Key;
   uint16_t word = 0;
   uint8_t flags = 0;
   int64_t ms = 0;
@@ -27,6 +28,7 @@ struct ScriptStep {
   uint8_t buttons = 0;
   bool click = false;  // Mouse: the buttons are released again in the same burst
   std::function<void(Machine&)> call;
+  std::vector<BufferedKey> keys;  // a paste: all of them come in at once
 };
 
 class HeadlessBackend final : public Backend {
@@ -36,6 +38,10 @@ class HeadlessBackend final : public Backend {
   // The script, played while the program waits for input, one step per look.
   void key(uint16_t word, uint8_t flags = 0);
   void text(const std::string& chars);  // typed characters (US layout scan codes)
+  // The same characters arriving all at once, as a terminal's paste does: queued as the
+  // terminal queues what the BIOS buffer has no room for, and no script step is played
+  // until the queue has gone into the buffer.
+  void paste(const std::string& chars);
   void modifiers(uint8_t flags);        // a modifier key pressed or released alone
   void advance(int64_t ms);             // time passes with no input
   void mouse(int row, int col, uint8_t buttons);
@@ -57,6 +63,7 @@ class HeadlessBackend final : public Backend {
   int64_t monotonicMs() override { return monoMs_; }
   int64_t systemUtcMs() override { return utcBaseMs_ + monoMs_; }
   void waitInput(Machine& m, int64_t waitMs) override;
+  bool inputWaiting() override { return !pasted_.keys.empty(); }
   void present(Machine& m) override;
   void tone(Machine& m, int frequency, int64_t ms) override;
   void bell(Machine& m) override;
@@ -69,6 +76,7 @@ class HeadlessBackend final : public Backend {
 
   static constexpr int kMaxIdlePolls = 1000000;
   std::deque<ScriptStep> script_;
+  KeyQueue pasted_;
   int idlePolls_ = 0;
   int64_t monoMs_ = 0;
   int64_t utcBaseMs_ = 0;

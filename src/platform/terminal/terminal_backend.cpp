@@ -15,8 +15,12 @@
 namespace sslog {
 namespace {
 
-// Keys kept while the BIOS buffer is full or the window too small (a long paste fits).
-constexpr size_t kMaxHeldKeys = 4096;
+// The shift flags a key event leaves in the BIOS flag byte.
+uint8_t eventFlags(const InputEvent& e) {
+  uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
+  if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
+  return flags;
+}
 
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
@@ -40,6 +44,11 @@ bool termIsMonochrome() {
 // key: Insert flips once a press, however long the key is held.
 bool addsNoKey(const InputEvent& e) {
   return e.release || (e.repeat && keyTogglesInsert(e.keyWord));
+}
+
+QueuedKind queuedKind(const InputEvent& e) {
+  if (addsNoKey(e)) return QueuedKind::NoKey;
+  return e.pasted ? QueuedKind::Pasted : QueuedKind::Press;
 }
 
 }  // namespace
@@ -116,20 +125,27 @@ void TerminalBackend::handleSignals(Machine& m) {
 void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
   handleSignals(m);
   // Keys typed while the window was too small come in once it is large enough.
-  while (!tooSmall_ && !held_.empty() && m.keyboard.count < kKeyBufferSize) {
-    deliverKey(m, held_.front());
-    held_.pop_front();
-  }
+  if (!tooSmall_) keyQueueDeliver(held_, m.keyboard);
+  // With keys to work on, only what is already there is read.
+  readInput(m.keyboard.count > 0 ? 0 : waitMs);
+  for (const InputEvent& e : events_) dispatch(m, e);
+  handleSignals(m);
+}
+
+// Reads what the terminal sent into events_, waiting up to timeoutMs. While the queue is
+// full nothing is read: the bytes wait in the terminal, whose flow control holds the rest,
+// and no key is lost. A read never brings more keys than the queue has room for.
+void TerminalBackend::readInput(int64_t timeoutMs) {
   const int64_t now = monotonicMs();
   const int64_t deadline = decoderDeadline(decoder_);
-  int64_t timeout = waitMs;
-  if (deadline >= 0) timeout = std::min(timeout, std::max<int64_t>(0, deadline - now));
-  struct pollfd fds[2] = {{tty_.inFd, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeout)));
+  if (deadline >= 0) timeoutMs = std::min(timeoutMs, std::max<int64_t>(0, deadline - now));
+  char buf[4096];
+  const size_t room = std::min(sizeof buf, keyQueueRoom(held_));
+  struct pollfd fds[2] = {{room > 0 ? tty_.inFd : -1, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
   events_.clear();
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    char buf[4096];
-    const ssize_t n = ::read(tty_.inFd, buf, sizeof buf);
+    const ssize_t n = ::read(tty_.inFd, buf, room);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
       // The terminal went away: as good as a hang-up.
       ::raise(SIGHUP);
@@ -138,13 +154,16 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
     }
   }
   decodeTimeout(decoder_, monotonicMs(), events_);
-  for (const InputEvent& e : events_) dispatch(m, e);
-  handleSignals(m);
+}
+
+bool TerminalBackend::inputWaiting() {
+  if (!held_.keys.empty()) return !tooSmall_;
+  struct pollfd fd = {tty_.inFd, POLLIN, 0};
+  return tty_.active && ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
-  uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
-  if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
+  const uint8_t flags = eventFlags(e);
   if (addsNoKey(e)) {
     keyboardModifiers(m.keyboard, flags);
   } else {
@@ -157,19 +176,17 @@ void TerminalBackend::deliverKey(Machine& m, const InputEvent& e) {
 void TerminalBackend::dispatch(Machine& m, const InputEvent& e) {
   switch (e.kind) {
     case InputKind::Key:
-      if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.empty()) {
-        // Releases wait in line too: a key's repeat must stop after its last press is in.
-        if (held_.size() < kMaxHeldKeys) held_.push_back(e);
+      if (tooSmall_ || m.keyboard.count == kKeyBufferSize || !held_.keys.empty()) {
+        // In order behind the keys before it; releases wait in line too, so that a key's
+        // repeat stops after its last press is in.
+        keyQueuePush(held_, e.keyWord, eventFlags(e), queuedKind(e));
       } else {
         deliverKey(m, e);
       }
       break;
-    case InputKind::Modifier: {
-      uint8_t flags = static_cast<uint8_t>(e.shiftFlags & 0x0F);
-      if (e.locksKnown) flags = static_cast<uint8_t>(flags | (e.shiftFlags & 0x70));
-      keyboardModifiers(m.keyboard, flags);
+    case InputKind::Modifier:
+      keyboardModifiers(m.keyboard, eventFlags(e));
       break;
-    }
     case InputKind::Mouse:
       mouseReport(m.mouse, e.mouseRow, e.mouseCol, e.mouseButtons);
       break;

@@ -1,10 +1,10 @@
 #pragma once
 // The real terminal: raw mode, the diffing renderer, the input decoder and the signals,
 // behind the machine's backend interface.
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/key_queue.h"
 #include "platform/machine.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/negotiation.h"
@@ -26,6 +26,7 @@ class TerminalBackend final : public Backend {
   int64_t monotonicMs() override;
   int64_t systemUtcMs() override;
   void waitInput(Machine& m, int64_t waitMs) override;
+  bool inputWaiting() override;
   void present(Machine& m) override;
   void tone(Machine& m, int frequency, int64_t ms) override;
   void bell(Machine& m) override;
@@ -35,6 +36,7 @@ class TerminalBackend final : public Backend {
 
  private:
   void handleSignals(Machine& m);
+  void readInput(int64_t timeoutMs);
   void checkSize();
   void dispatch(Machine& m, const InputEvent& e);
   void deliverKey(Machine& m, const InputEvent& e);
@@ -51,7 +53,7 @@ class TerminalBackend final : public Backend {
   bool linuxConsole_ = false;
   bool tooSmall_ = false;
   int termCols_ = 80, termRows_ = 25;
-  std::deque<InputEvent> held_;  // keys typed while the window is too small
+  KeyQueue held_;  // keys the BIOS buffer has no room for yet, or typed while too small
   std::vector<InputEvent> events_;
 };
 
