@@ -21,7 +21,7 @@ constexpr BandRow kBands[] = {
 // clang-format on
 static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wide");
 
-constexpr char kBandNames[] = "160, 80, 40, 20, 15, 10";
+constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
 template <size_t N>
 std::string_view trimmed(const char (&field)[N]) {
