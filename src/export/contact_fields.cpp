@@ -23,9 +23,13 @@ static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wi
 
 constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
+// The field without blanks at either end.
 template <size_t N>
 std::string_view trimmed(const char (&field)[N]) {
-  return trimmedField(field, N);
+  std::string_view s(field, N);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 // "20", "20m" and "20M" are the same band: an operator may type the metres' sign.
@@ -71,38 +75,50 @@ int checkOf(const ContactRecord& r) {
   return checkValue(fieldText(r.check));
 }
 
-}  // namespace
-
-std::string_view trimmedField(const char* field, size_t width) {
-  std::string_view s(field, width);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+// hhmm, 0000 to 2359.
+bool isTime(const char (&t)[4]) {
+  for (const char c : t) {
+    if (!isDigit(c)) return false;
+  }
+  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && t[2] < '6';
 }
 
-std::string readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache,
-                              ContactFields& f) {
+}  // namespace
+
+bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, ContactFields& f,
+                       std::string& error) {
   f.number = n;
   if (cache.band == nullptr || std::memcmp(cache.bandField, r.band, sizeof r.band) != 0) {
     cache.band = findBand(trimmed(r.band));
-    if (cache.band == nullptr) return contactError(n, "band", trimmed(r.band), kBandNames);
+    if (cache.band == nullptr) {
+      error = contactError(n, "band", trimmed(r.band), kBandNames);
+      return false;
+    }
     std::memcpy(cache.bandField, r.band, sizeof r.band);
   }
   f.band = cache.band;
-  if (!readDate(r, cache)) return contactError(n, "date", fieldText(r.date), "a date mm-dd-yy");
+  if (!readDate(r, cache)) {
+    error = contactError(n, "date", fieldText(r.date), "a date mm-dd-yy");
+    return false;
+  }
   std::memcpy(f.date, cache.date, sizeof f.date);
-  if (!readUtcTime(fieldText(r.onTime)).valid) {
-    return contactError(n, "time", fieldText(r.onTime), "a time hhmm");
+  if (!isTime(r.onTime)) {
+    error = contactError(n, "time", fieldText(r.onTime), "a time hhmm");
+    return false;
   }
   std::memcpy(f.time, r.onTime, sizeof f.time);
   const int check = checkOf(r);
-  if (check < 1 || check > 99) return contactError(n, "check", fieldText(r.check), "1..99");
+  if (check < 1 || check > 99) {
+    error = contactError(n, "check", fieldText(r.check), "1..99");
+    return false;
+  }
   putDigits(f.check, check, 2);
   f.call = trimmed(r.call);
   f.hisNumber = trimmed(r.hisNumber);
   f.precedence = trimmed(r.prec);
   f.section = trimmed(r.section);
-  return {};
+  f.record = &r;
+  return true;
 }
 
 }  // namespace sslog

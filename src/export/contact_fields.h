@@ -29,6 +29,7 @@ struct ContactFields {
   std::string_view hisNumber;
   std::string_view precedence;
   std::string_view section;
+  const ContactRecord* record = nullptr;  // the fields' own record
 };
 
 // Remembers the last date and band read: a log holds long runs of the same ones.
@@ -40,12 +41,9 @@ struct FieldCache {
   const BandRow* band = nullptr;
 };
 
-// Fills `f` from contact n's record (which must outlive it); the error names the contact
-// and its field, or is empty.
-std::string readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache,
-                              ContactFields& f);
-
-// The record's field without blanks at either end.
-std::string_view trimmedField(const char* field, size_t width);
+// Fills `f` from contact n's record (which must outlive it); false, with the error naming
+// the contact and its field, when a field cannot be read.
+bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, ContactFields& f,
+                       std::string& error);
 
 }  // namespace sslog

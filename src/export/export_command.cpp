@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "core/contest_data.h"
-#include "export/adif.h"
-#include "export/cabrillo.h"
 #include "export/export_log.h"
+#include "export/export_write.h"
 #include "export/station_settings.h"
 #include "platform/files.h"
 
@@ -20,10 +19,8 @@ namespace {
 
 constexpr std::string_view kCommand = "export";
 
-enum class Format { Cabrillo, Adif };
-
 struct Request {
-  Format format = Format::Cabrillo;
+  ExportFormat format = ExportFormat::Cabrillo;
   std::string outFile;  // empty: standard output
   bool help = false;
   std::vector<std::pair<const StationKey*, std::string>> options;
@@ -76,9 +73,9 @@ std::string parseRequest(int argc, char** argv, Request& r) {
   if (argc <= 2) return "which export: cabrillo or adif";
   const std::string_view format = argv[i++];
   if (format == "cabrillo") {
-    r.format = Format::Cabrillo;
+    r.format = ExportFormat::Cabrillo;
   } else if (format == "adif") {
-    r.format = Format::Adif;
+    r.format = ExportFormat::Adif;
   } else {
     return "unknown export '" + std::string(format) + "': cabrillo or adif";
   }
@@ -128,45 +125,6 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-std::string writeExport(const Request& r, ExportLog& log, const StationSettings& s,
-                        ExportOut& out) {
-  return r.format == Format::Cabrillo ? writeCabrillo(log, s, out) : writeAdif(log, s, out);
-}
-
-// Into a file beside FILE that takes its place once whole; on any failure it is removed
-// and FILE is left as it was.
-std::string writeToFile(const Request& r, ExportLog& log, const StationSettings& s) {
-  std::string error;
-  const FileResult written = fileReplaceUnsynced(r.outFile, [&](OpenFile& file) {
-    FileResult wrote;
-    int64_t at = 0;
-    ExportOut out([&](const char* data, size_t size) {
-      if (wrote.ok()) wrote = fileWriteAt(file, at, data, size);
-      at += static_cast<int64_t>(size);
-    });
-    error = writeExport(r, log, s, out);
-    // A contact that cannot be read fails the write too, so that nothing is put in place.
-    if (!error.empty()) return FileResult{EINVAL, error};
-    return wrote;
-  });
-  if (!error.empty()) return error;
-  if (!written.ok()) return "cannot write " + r.outFile + ": " + written.message;
-  return {};
-}
-
-// Standard output gets the export only once it is whole: a pipe must not see half of one.
-std::string writeToStream(const Request& r, ExportLog& log, const StationSettings& s,
-                          std::FILE* stream) {
-  std::string bytes;
-  ExportOut out([&](const char* data, size_t size) { bytes.append(data, size); });
-  if (std::string error = writeExport(r, log, s, out); !error.empty()) return error;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-      std::fflush(stream) != 0) {
-    return std::string("cannot write the standard output: ") + std::strerror(errno);
-  }
-  return {};
-}
-
 std::string runRequest(const Request& r, std::FILE* out) {
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
@@ -178,7 +136,8 @@ std::string runRequest(const Request& r, std::FILE* out) {
     }
   }
   if (std::string error = loadExportLog(log); !error.empty()) return error;
-  return r.outFile.empty() ? writeToStream(r, log, s, out) : writeToFile(r, log, s);
+  return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
+                           : writeExportFile(r.format, log, s, r.outFile);
 }
 
 }  // namespace

@@ -41,9 +41,7 @@ std::string forEachContact(ExportLog& log, Visit&& visit) {
   walkContacts(
       log.lg, 1, log.lg.contest.qsoCount, false,
       [&](int32_t n, const ContactRecord& record) {
-        if (!error.empty()) return;
-        error = readContactFields(n, record, cache, f);
-        if (error.empty()) visit(f);
+        if (error.empty() && readContactFields(n, record, cache, f, error)) visit(f);
       },
       [&](int32_t n) {
         if (error.empty()) error = "contact " + std::to_string(n) + " cannot be read from the store";

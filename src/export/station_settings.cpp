@@ -62,14 +62,15 @@ bool isAllowed(const StationKey& key, const std::string& value) {
   return false;
 }
 
-// A check is the two digits of a year: 1 or 2 digits, 1..99, kept as two.
-bool normalCheck(std::string& check) {
-  if (check.empty() || check.size() > 2) return false;
+// A check is the two digits of a year: 1 or 2 digits, 1..99, given back as two; empty
+// when it is none.
+std::string twoDigitCheck(const std::string& check) {
+  if (check.empty() || check.size() > 2) return {};
   for (const char c : check) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return {};
   }
-  if (check.size() == 1) check.insert(check.begin(), '0');
-  return check != "00";
+  const std::string two = check.size() == 1 ? "0" + check : check;
+  return two == "00" ? std::string() : two;
 }
 
 // What to write where a required value is missing.
@@ -118,7 +119,9 @@ std::string readStationConf(const std::string& text, StationSettings& s) {
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string line = TrimBlanks(text.substr(start, end - start));
+    // A file written on another system may end its lines with CR LF.
+    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
+    const std::string line = TrimBlanks(text.substr(start, length));
     start = end + 1;
     source.where = std::string(kStationFile) + " line " + std::to_string(lineNumber);
     // A # only starts a comment at the start of a line: a soapbox may hold one.
@@ -148,7 +151,9 @@ std::string checkStation(StationSettings& s, const Logger& lg) {
     return "the section '" + s.section + "' is not one of the logger's sections (F7 lists them)";
   }
   if (s.check.empty()) return missing("check", "check", "07");
-  if (!normalCheck(s.check)) return "the check '" + s.check + "' is not 01..99";
+  const std::string check = twoDigitCheck(s.check);
+  if (check.empty()) return "the check '" + s.check + "' is not 01..99";
+  s.check = check;
   if (s.precedence.empty()) return missing("precedence", "precedence", "A");
   if (s.mode.empty()) return missing("mode", "mode", "CW");
   return {};
