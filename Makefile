@@ -1,9 +1,11 @@
 # The front door: `make run` builds and starts the logger in ./contest, `make test` installs
 # what the tests need when it is missing (as root; otherwise it names it), builds and runs
-# every test. PRESET=ci treats warnings as errors.
+# every test. PRESET=ci treats warnings as errors. `make install` puts the binary and the
+# man page under PREFIX (default /usr/local), staged under DESTDIR when it is given.
 PRESET ?= dev
+PREFIX ?= /usr/local
 
-.PHONY: all build run test deps bench clean
+.PHONY: all build run test deps bench install clean
 
 all: build
 
@@ -26,6 +28,9 @@ deps:
 bench: build
 	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan
