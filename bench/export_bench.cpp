@@ -26,8 +26,8 @@
 #include "bench_rig.h"
 #include "export/cabrillo.h"
 #include "export/export_command.h"
-#include "export/export_out.h"
 #include "export/export_log.h"
+#include "export/export_out.h"
 #include "export/export_write.h"
 #include "export/station_settings.h"
 #include "platform/files.h"
@@ -118,10 +118,11 @@ bool reportGoals(const Figures& f, size_t bytes) {
     return true;
   }
   const double ratio = f.exported.mean() / f.write.mean();
-  std::printf("  export of the loaded log %.2f ms, slowest %.2f ms; one write() %.2f ms, "
-              "slowest %.2f ms\n",
-              f.exported.mean() * 1e3, f.exported.slowest * 1e3, f.write.mean() * 1e3,
-              f.write.slowest * 1e3);
+  std::printf(
+      "  export of the loaded log %.2f ms, slowest %.2f ms; one write() %.2f ms, "
+      "slowest %.2f ms\n",
+      f.exported.mean() * 1e3, f.exported.slowest * 1e3, f.write.mean() * 1e3,
+      f.write.slowest * 1e3);
   if (f.command.measured()) {
     std::printf("  the whole command, load included: %.2f ms, %.2f x the write (no goal)\n",
                 f.command.mean() * 1e3, f.command.mean() / f.write.mean());
@@ -166,9 +167,8 @@ int run(int argc, char** argv) {
     writeExportBytes(s, f.write, bytes);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ExportCabrillo", [&](benchmark::State& s) {
-    exportRuns(s, f.exported, bytes, [&] {
-      return writeExportFile(ExportFormat::Cabrillo, log, station, kExportFile);
-    });
+    exportRuns(s, f.exported, bytes,
+               [&] { return writeExportFile(ExportFormat::Cabrillo, log, station, kExportFile); });
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_MakeCabrillo", [&](benchmark::State& s) {
     for (auto _ : s) {

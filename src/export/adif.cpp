@@ -36,7 +36,7 @@ struct StationParts {
   std::string_view contestId;  // ARRL-SS-CW or ARRL-SS-SSB
   std::string_view call;
   std::string_view section;
-  std::string sent;            // the precedence and check sent, ADIF having no fields for them
+  std::string sent;  // the precedence and check sent, ADIF having no fields for them
 };
 
 StationParts stationParts(const StationSettings& s) {

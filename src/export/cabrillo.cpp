@@ -77,7 +77,7 @@ struct LinePieces {
   size_t precAt = 0;
   size_t checkAt = 0;
   size_t sectionAt = 0;
-  bool fits = false;  // the station's own texts leave the pieces room
+  bool fits = false;     // the station's own texts leave the pieces room
   std::string exchange;  // the sent exchange with the blanks around it, for the long way
 };
 
@@ -131,8 +131,8 @@ void putRight4(char* out, std::string_view text) {
 }
 
 // Any line, field by field: the way for what does not fit the pieces.
-char* writeLineFieldByField(const ContactFields& f, const LinePieces& p,
-                            const StationSettings& s, char* start) {
+char* writeLineFieldByField(const ContactFields& f, const LinePieces& p, const StationSettings& s,
+                            char* start) {
   LineWriter w(start);
   w.text("QSO: ");
   w.text(f.band->kHz);
@@ -196,9 +196,8 @@ void writeQsoLine(const ContactFields& f, const LinePieces& p, const StationSett
                   ExportOut& out) {
   const size_t room = kLineRoom + p.exchange.size() + s.call.size() + 2 * kPieceRoom;
   char* start = out.room(room);
-  const bool usual = p.fits && f.call.size() <= kCallWidth &&
-                     f.hisNumber.size() <= kNumberWidth && f.precedence.size() <= 1 &&
-                     f.section.size() <= kSectionWidth;
+  const bool usual = p.fits && f.call.size() <= kCallWidth && f.hisNumber.size() <= kNumberWidth &&
+                     f.precedence.size() <= 1 && f.section.size() <= kSectionWidth;
   LineWriter w(usual ? writeLineFromPieces(f, p, start) : writeLineFieldByField(f, p, s, start));
   // No blanks at the end of a line: a two-letter section ends it.
   w.text(kLineEnd);

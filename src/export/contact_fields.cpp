@@ -47,8 +47,8 @@ void putDigits(char* out, int value, int digits) {
 
 std::string contactError(int32_t n, std::string_view what, std::string_view field,
                          std::string_view expected) {
-  return "contact " + std::to_string(n) + ": the " + std::string(what) + " '" +
-         std::string(field) + "' is not " + std::string(expected);
+  return "contact " + std::to_string(n) + ": the " + std::string(what) + " '" + std::string(field) +
+         "' is not " + std::string(expected);
 }
 
 bool readDate(const ContactRecord& r, FieldCache& cache) {

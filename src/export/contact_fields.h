@@ -20,12 +20,12 @@ struct BandRow {
 };
 
 struct ContactFields {
-  int32_t number = 0;             // own serial number: the record number
+  int32_t number = 0;  // own serial number: the record number
   const BandRow* band = nullptr;
-  char date[10] = {};             // yyyy-mm-dd
-  char time[4] = {};              // hhmm
-  char check[2] = {};             // two digits
-  std::string_view call;          // the rest without blanks around them, in the record
+  char date[10] = {};     // yyyy-mm-dd
+  char time[4] = {};      // hhmm
+  char check[2] = {};     // two digits
+  std::string_view call;  // the rest without blanks around them, in the record
   std::string_view hisNumber;
   std::string_view precedence;
   std::string_view section;

@@ -30,7 +30,8 @@ constexpr char kUsageLine[] =
     "usage: sslog export cabrillo|adif [-o FILE] [--KEY=VALUE | --KEY VALUE]...\n";
 
 std::string usage() {
-  std::string text = std::string(kUsageLine) +
+  std::string text =
+      std::string(kUsageLine) +
       "\n"
       "Writes the log of ./ss.dat as the Cabrillo 3.0 log the contest's sponsor takes\n"
       "(cabrillo) or as an ADIF 3.1 file (adif), to standard output or to FILE, which\n"
@@ -120,7 +121,8 @@ std::string stationSettings(const Request& r, StationSettings& s) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }

@@ -44,7 +44,8 @@ std::string forEachContact(ExportLog& log, Visit&& visit) {
         if (error.empty() && readContactFields(n, record, cache, f, error)) visit(f);
       },
       [&](int32_t n) {
-        if (error.empty()) error = "contact " + std::to_string(n) + " cannot be read from the store";
+        if (error.empty())
+          error = "contact " + std::to_string(n) + " cannot be read from the store";
       });
   return error;
 }

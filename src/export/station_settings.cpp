@@ -75,9 +75,8 @@ std::string twoDigitCheck(const std::string& check) {
 
 // What to write where a required value is missing.
 std::string missing(std::string_view what, std::string_view key, std::string_view example) {
-  return "no " + std::string(what) + ": put '" + std::string(key) + " = " +
-         std::string(example) + "' in " + kStationFile + " or give --" + std::string(key) +
-         "=" + std::string(example);
+  return "no " + std::string(what) + ": put '" + std::string(key) + " = " + std::string(example) +
+         "' in " + kStationFile + " or give --" + std::string(key) + "=" + std::string(example);
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ constexpr char kStationFile[] = "station.conf";
 
 // Empty means not given; the writers leave an optional tag out then.
 struct StationSettings {
-  std::string call;                  // upper case
-  std::string check;                 // two digits, 01..99, once checked
-  std::string section;               // upper case, one of the section table's
-  std::string precedence;            // upper case
-  std::string mode;                  // CW or PH
-  std::string categoryOperator;      // the Cabrillo CATEGORY-* values, upper case
+  std::string call;              // upper case
+  std::string check;             // two digits, 01..99, once checked
+  std::string section;           // upper case, one of the section table's
+  std::string precedence;        // upper case
+  std::string mode;              // CW or PH
+  std::string categoryOperator;  // the Cabrillo CATEGORY-* values, upper case
   std::string categoryPower;
   std::string categoryTransmitter;
   std::string categoryAssisted;
@@ -51,7 +51,7 @@ const StationKey* findStationKey(std::string_view name);
 // Keys given so far, by their place in stationKeys(): a second one from the same source
 // is refused, an option replaces the file's.
 struct StationSource {
-  std::string where;             // "station.conf line 4", "--call"
+  std::string where;  // "station.conf line 4", "--call"
   std::vector<bool> given = std::vector<bool>(stationKeys().size(), false);
 };
 

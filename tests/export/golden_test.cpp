@@ -15,9 +15,9 @@ const std::string kFixtures = SSLOG_EXPORT_FIXTURE_DIR;
 std::string fixture(const std::string& name) {
   std::string text = readFile(kFixtures + "/" + name);
   const std::string version = SSLOG_VERSION;
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@VERSION_LENGTH@",
-                                        std::to_string(version.size())},
-                                    {"@VERSION@", version}}) {
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"@VERSION_LENGTH@", std::to_string(version.size())},
+        {"@VERSION@", version}}) {
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
       text.replace(at, mark.size(), value);
     }
@@ -63,10 +63,10 @@ struct Column {
   size_t width;
 };
 constexpr Column kTemplate[] = {
-    {"tag", 1, 4},        {"freq", 6, 5},      {"mo", 12, 2},       {"date", 15, 10},
-    {"time", 26, 4},      {"sent call", 31, 10}, {"sent nr", 42, 4}, {"sent p", 47, 1},
-    {"sent ck", 49, 2},   {"sent sec", 52, 3}, {"call", 56, 10},    {"nr", 67, 4},
-    {"p", 72, 1},         {"ck", 74, 2},       {"sec", 77, 3},
+    {"tag", 1, 4},      {"freq", 6, 5},        {"mo", 12, 2},      {"date", 15, 10},
+    {"time", 26, 4},    {"sent call", 31, 10}, {"sent nr", 42, 4}, {"sent p", 47, 1},
+    {"sent ck", 49, 2}, {"sent sec", 52, 3},   {"call", 56, 10},   {"nr", 67, 4},
+    {"p", 72, 1},       {"ck", 74, 2},         {"sec", 77, 3},
 };
 
 TEST(CabrilloColumns, EachFieldStandsInItsTemplateColumnsWithBlanksBetween) {
@@ -101,8 +101,8 @@ TEST(CabrilloColumns, EachFieldStandsInItsTemplateColumnsWithBlanksBetween) {
 
 TEST(CabrilloColumns, ANumberWiderThanItsColumnIsKeptWholeAndMovesTheRestAlong) {
   // Contact 10000 has a five-digit serial; his number has five digits too.
-  std::vector<Contact> log(10000, Contact{"20", "11-06-94", "0115", "", "12345", "A",
-                                          "K9ZO", "69", "IL", ""});
+  std::vector<Contact> log(
+      10000, Contact{"20", "11-06-94", "0115", "", "12345", "A", "K9ZO", "69", "IL", ""});
   writeLog(log);
   writeFile("station.conf", kStationConf);
   const CommandRun run = runExport({"cabrillo"});

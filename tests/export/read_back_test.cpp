@@ -19,10 +19,9 @@ struct Told {
 };
 
 std::ostream& operator<<(std::ostream& os, const Told& t) {
-  return os << t.kHz << ' ' << t.mode << ' ' << t.date << ' ' << t.time << ' ' << t.myCall
-            << ' ' << t.myNumber << ' ' << t.myPrec << ' ' << t.myCheck << ' ' << t.mySection
-            << ' ' << t.call << ' ' << t.number << ' ' << t.prec << ' ' << t.check << ' '
-            << t.section;
+  return os << t.kHz << ' ' << t.mode << ' ' << t.date << ' ' << t.time << ' ' << t.myCall << ' '
+            << t.myNumber << ' ' << t.myPrec << ' ' << t.myCheck << ' ' << t.mySection << ' '
+            << t.call << ' ' << t.number << ' ' << t.prec << ' ' << t.check << ' ' << t.section;
 }
 
 // The QSO lines, split at blanks as the sponsor's robot reads them.
@@ -60,8 +59,8 @@ std::vector<std::map<std::string, std::string>> adifRecords(const std::string& t
   return out;
 }
 
-const std::map<std::string, std::string> kMetres = {{"1800", "160M"},  {"3500", "80M"},
-                                                    {"7000", "40M"},   {"14000", "20M"},
+const std::map<std::string, std::string> kMetres = {{"1800", "160M"}, {"3500", "80M"},
+                                                    {"7000", "40M"},  {"14000", "20M"},
                                                     {"21000", "15M"}, {"28000", "10M"}};
 
 std::vector<Told> fromAdif(const std::string& text) {

@@ -26,10 +26,10 @@ TEST(StationConf, KeysValuesCommentsAndLineEnds) {
       "address = Town\n"
       "mode=ph";
   ASSERT_EQ(readStationConf(text, s), "");
-  EXPECT_EQ(s.call, "K1ABC/3");                    // upper-cased
-  EXPECT_EQ(s.name, "Pat O'Operator");             // kept as written
+  EXPECT_EQ(s.call, "K1ABC/3");                     // upper-cased
+  EXPECT_EQ(s.name, "Pat O'Operator");              // kept as written
   EXPECT_EQ(s.soapbox, "1 = one # not a comment");  // split at the first =
-  EXPECT_EQ(s.email, "");                          // an empty value: not given
+  EXPECT_EQ(s.email, "");                           // an empty value: not given
   EXPECT_EQ(s.address, (std::vector<std::string>{"1 Main St", "Town"}));
   EXPECT_EQ(s.mode, "PH");
 }
