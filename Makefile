@@ -1,10 +1,12 @@
 # The front door: `make run` builds and starts the logger in ./contest, `make test` installs
 # what the tests need when it is missing (as root; otherwise it names it), builds and runs
 # every test. PRESET=ci treats warnings as errors. `make fuzz` runs each fuzz target for a
-# bounded time (clang).
+# bounded time (clang). `make install` puts the binary and the man page under PREFIX
+# (default /usr/local), staged under DESTDIR when it is given.
 PRESET ?= dev
+PREFIX ?= /usr/local
 
-.PHONY: all build run test deps bench fuzz clean
+.PHONY: all build run test deps bench fuzz install clean
 
 all: build
 
@@ -32,6 +34,9 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	ctest --preset fuzz
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -11,6 +11,7 @@
 #include "core/keys_diagnostic.h"
 #include "core/main_loop.h"
 #include "core/start_checks.h"
+#include "export/export_command.h"
 #include "platform/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 
@@ -22,6 +23,7 @@ constexpr char kHelp[] =
     "sslog - a full-screen logger for the November Sweepstakes contest\n"
     "\n"
     "usage: sslog [--help | --version | --keys[=FILE]]\n"
+    "       sslog export cabrillo|adif [options]\n"
     "\n"
     "Run it in the directory that holds the contest's files (ss.dat, airtime.dat,\n"
     "sweeps.txt); it needs a terminal of at least 80 x 25.\n"
@@ -31,7 +33,9 @@ constexpr char kHelp[] =
     "  --keys       show each key as the logger receives it (ESC twice ends), to check\n"
     "               a terminal before the contest\n"
     "  --keys=FILE  the same, and each key's line written to FILE as well, flushed as\n"
-    "               it comes, to send with a report\n";
+    "               it comes, to send with a report\n"
+    "  export       the log for the contest's sponsor (Cabrillo) or as ADIF, with the\n"
+    "               station's details from station.conf: sslog export --help\n";
 
 enum class Mode { Log, Keys };
 
@@ -51,6 +55,8 @@ bool isKeysOption(const char* arg, std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An export needs no terminal: it runs and ends before the screen would be taken.
+  if (sslog::isExportCommand(argc, argv)) return sslog::runExportCommand(argc, argv, stdout, stderr);
   Mode mode = Mode::Log;
   std::string keysFile;
   if (argc > 2) {

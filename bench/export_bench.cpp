@@ -1,0 +1,195 @@
+// `sslog export cabrillo -o FILE` of a full log: 999998 contacts in the same ss.dat as
+// store_bench's give a Cabrillo log of some 82 MB.
+//   BM_WriteExportBytes  the export's bytes, made beforehand, written with one write() to a
+//                        new file in the same directory, no fsync: the least any writer pays
+//   BM_ExportCabrillo    the export of the loaded log as the command writes it: every
+//                        contact read from the store and checked, its QSO line made, the
+//                        file written beside the old one and put in its place
+//   BM_ExportCommand     the whole command as the binary runs it: the above, and before it
+//                        station.conf read and checked, the store made, ss.dat loaded and
+//                        its multipliers counted (no goal: the load alone is some 2 x a read
+//                        of ss.dat and the count one more pass, both the logger's own)
+// Goal: BM_ExportCabrillo under 2 times the plain write, the same goal as the log sheet's
+// (which is measured on the loaded log too). The program times the runs itself, prints
+// them against the goal at the end and exits with 1, after a "GOAL MISSED" line, when the
+// goal is missed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_rig.h"
+#include "export/cabrillo.h"
+#include "export/export_command.h"
+#include "export/export_log.h"
+#include "export/export_out.h"
+#include "export/export_write.h"
+#include "export/station_settings.h"
+#include "platform/files.h"
+#include "sample_log.h"
+
+namespace sslog::bench {
+namespace {
+
+constexpr double kExportToWriteGoal = 2.0;
+constexpr char kPlainFile[] = "plain.cbr";
+constexpr char kExportFile[] = "export.cbr";
+constexpr char kStation[] =
+    "call = W1XYZ\ncheck = 07\nsection = CT\nprecedence = A\nmode = CW\n"
+    "category-operator = SINGLE-OP\ncategory-power = LOW\n";
+
+struct Figures {
+  Timing write, exported, command;
+};
+
+// The same bytes to a new file with one write(), as the reference; 0 or the errno.
+int writeOnce(const std::string& bytes) {
+  const int fd = ::open(kPlainFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+  int error = wrote < 0 ? errno : (static_cast<size_t>(wrote) != bytes.size() ? ENOSPC : 0);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// The command as main hands it over; its exit status.
+int exportCabrillo() {
+  std::string words[] = {"sslog", "export", "cabrillo", "-o", kExportFile};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return runExportCommand(static_cast<int>(std::size(words)), argv.data(), stdout, stderr);
+}
+
+void writeExportBytes(benchmark::State& state, Timing& t, const std::string& bytes) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(kPlainFile);  // a new file each time
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const int error = writeOnce(bytes);
+    t.add(Clock::now() - start);
+    if (error != 0) {
+      t.failed = true;
+      state.SkipWithError(("the write failed: " + std::string(std::strerror(error))).c_str());
+      break;
+    }
+  }
+  ::unlink(kPlainFile);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// Runs `once` (which gives the failure, or an empty string) as often as the library asks.
+template <class Once>
+void exportRuns(benchmark::State& state, Timing& t, const std::string& bytes, Once&& once) {
+  std::string failure;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    failure = once();
+    t.add(Clock::now() - start);
+    if (!failure.empty()) break;
+  }
+  // What the timed runs wrote must be the log the reference writes.
+  std::string written;
+  if (failure.empty() && (!fileReadAll(kExportFile, written).ok() || written != bytes)) {
+    failure = "the log written differs from the first one";
+  }
+  if (!failure.empty()) {
+    t.failed = true;
+    state.SkipWithError(failure.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+bool reportGoals(const Figures& f, size_t bytes) {
+  std::printf("\nGoals, from this program's own timing of the same runs (log of %.1f MB):\n",
+              static_cast<double>(bytes) / 1e6);
+  if (f.write.failed || f.exported.failed || f.command.failed) {
+    std::printf("GOAL MISSED: the write or the export failed, nothing to compare\n");
+    return false;
+  }
+  if (!f.write.measured() || !f.exported.measured()) {
+    std::printf("  export against write: not compared, one of them was not run\n");
+    return true;
+  }
+  const double ratio = f.exported.mean() / f.write.mean();
+  std::printf(
+      "  export of the loaded log %.2f ms, slowest %.2f ms; one write() %.2f ms, "
+      "slowest %.2f ms\n",
+      f.exported.mean() * 1e3, f.exported.slowest * 1e3, f.write.mean() * 1e3,
+      f.write.slowest * 1e3);
+  if (f.command.measured()) {
+    std::printf("  the whole command, load included: %.2f ms, %.2f x the write (no goal)\n",
+                f.command.mean() * 1e3, f.command.mean() / f.write.mean());
+  }
+  std::printf("  %.2f x the write (goal: under %.0f x)\n", ratio, kExportToWriteGoal);
+  if (ratio < kExportToWriteGoal) return true;
+  std::printf("GOAL MISSED: the export takes %.0f x the plain write or more\n", kExportToWriteGoal);
+  return false;
+}
+
+int run(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ScratchDir dir;
+  if (!sampleLogReady("export_bench", dir)) return 1;
+  std::string failure;
+  if (!fileReplace("station.conf", kStation).ok()) failure = "no station.conf";
+  // The first export, untimed, gives the reference its bytes.
+  if (failure.empty() && exportCabrillo() != 0) failure = "the export failed";
+  std::string bytes;
+  if (failure.empty() && !fileReadAll(kExportFile, bytes).ok()) failure = "no export.cbr";
+  // The first write after the set-up waits on what the set-up left to the system: each
+  // side makes its first one untimed.
+  if (failure.empty() && writeOnce(bytes) != 0) failure = "the plain write failed";
+  ::unlink(kPlainFile);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "export_bench: %s\n", failure.c_str());
+    return 1;
+  }
+  // The log loaded once, as the command loads it, for the export alone.
+  ExportLog log;
+  StationSettings station;
+  std::string error = readStationConf(kStation, station);
+  if (error.empty()) error = checkStation(station, log.lg);
+  if (error.empty()) error = loadExportLog(log);
+  if (!error.empty()) {
+    std::fprintf(stderr, "export_bench: %s\n", error.c_str());
+    return 1;
+  }
+  Figures f;
+  benchmark::RegisterBenchmark("BM_WriteExportBytes", [&](benchmark::State& s) {
+    writeExportBytes(s, f.write, bytes);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ExportCabrillo", [&](benchmark::State& s) {
+    exportRuns(s, f.exported, bytes,
+               [&] { return writeExportFile(ExportFormat::Cabrillo, log, station, kExportFile); });
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_MakeCabrillo", [&](benchmark::State& s) {
+    for (auto _ : s) {
+      size_t made = 0;
+      ExportOut out([&](const char*, size_t size) { made += size; });
+      const std::string made_ = writeCabrillo(log, station, out);
+      if (!made_.empty() || made != bytes.size()) s.SkipWithError("the making failed");
+    }
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ExportCommand", [&](benchmark::State& s) {
+    exportRuns(s, f.command, bytes, [] {
+      const int status = exportCabrillo();
+      return status == 0 ? std::string() : "the command ended with " + std::to_string(status);
+    });
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return reportGoals(f, bytes.size()) ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace sslog::bench
+
+int main(int argc, char** argv) { return sslog::bench::run(argc, argv); }

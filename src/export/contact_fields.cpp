@@ -1,0 +1,124 @@
+#include "export/contact_fields.h"
+
+#include <cstring>
+
+#include "airtime/utc_entry.h"
+#include "core/entry_form.h"
+#include "platform/clock.h"
+
+namespace sslog {
+namespace {
+
+// clang-format off
+constexpr BandRow kBands[] = {
+    {"160", " 1800", "160M", "1.800"},
+    {"80",  " 3500", "80M",  "3.500"},
+    {"40",  " 7000", "40M",  "7.000"},
+    {"20",  "14000", "20M",  "14.000"},
+    {"15",  "21000", "15M",  "21.000"},
+    {"10",  "28000", "10M",  "28.000"},
+};
+// clang-format on
+static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wide");
+
+constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
+
+// The field without blanks at either end.
+template <size_t N>
+std::string_view trimmed(const char (&field)[N]) {
+  std::string_view s(field, N);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// "20", "20m" and "20M" are the same band: an operator may type the metres' sign.
+const BandRow* findBand(std::string_view typed) {
+  if (!typed.empty() && (typed.back() == 'M' || typed.back() == 'm')) typed.remove_suffix(1);
+  for (const BandRow& b : kBands) {
+    if (b.name == typed) return &b;
+  }
+  return nullptr;
+}
+
+void putDigits(char* out, int value, int digits) {
+  for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+}
+
+std::string contactError(int32_t n, std::string_view what, std::string_view field,
+                         std::string_view expected) {
+  return "contact " + std::to_string(n) + ": the " + std::string(what) + " '" + std::string(field) +
+         "' is not " + std::string(expected);
+}
+
+bool readDate(const ContactRecord& r, FieldCache& cache) {
+  if (cache.dateKnown && std::memcmp(cache.dateField, r.date, sizeof r.date) == 0) return true;
+  const UtcDate d = readUtcDate(fieldText(r.date));
+  if (!d.valid) return false;
+  const int year = expandYear(d.year);
+  putDigits(cache.date, year, 4);
+  cache.date[4] = '-';
+  putDigits(cache.date + 5, d.month, 2);
+  cache.date[7] = '-';
+  putDigits(cache.date + 8, d.day, 2);
+  std::memcpy(cache.dateField, r.date, sizeof r.date);
+  cache.dateKnown = true;
+  return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The check counts as the entry form counts it, its leading number; two digits, as nearly
+// every check is, are read at once.
+int checkOf(const ContactRecord& r) {
+  if (isDigit(r.check[0]) && isDigit(r.check[1])) return (r.check[0] - '0') * 10 + r.check[1] - '0';
+  return checkValue(fieldText(r.check));
+}
+
+// hhmm, 0000 to 2359.
+bool isTime(const char (&t)[4]) {
+  for (const char c : t) {
+    if (!isDigit(c)) return false;
+  }
+  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && t[2] < '6';
+}
+
+}  // namespace
+
+bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, ContactFields& f,
+                       std::string& error) {
+  f.number = n;
+  if (cache.band == nullptr || std::memcmp(cache.bandField, r.band, sizeof r.band) != 0) {
+    cache.band = findBand(trimmed(r.band));
+    if (cache.band == nullptr) {
+      error = contactError(n, "band", trimmed(r.band), kBandNames);
+      return false;
+    }
+    std::memcpy(cache.bandField, r.band, sizeof r.band);
+  }
+  f.band = cache.band;
+  if (!readDate(r, cache)) {
+    error = contactError(n, "date", fieldText(r.date), "a date mm-dd-yy");
+    return false;
+  }
+  std::memcpy(f.date, cache.date, sizeof f.date);
+  if (!isTime(r.onTime)) {
+    error = contactError(n, "time", fieldText(r.onTime), "a time hhmm");
+    return false;
+  }
+  std::memcpy(f.time, r.onTime, sizeof f.time);
+  const int check = checkOf(r);
+  if (check < 1 || check > 99) {
+    error = contactError(n, "check", fieldText(r.check), "1..99");
+    return false;
+  }
+  putDigits(f.check, check, 2);
+  f.call = trimmed(r.call);
+  f.hisNumber = trimmed(r.hisNumber);
+  f.precedence = trimmed(r.prec);
+  f.section = trimmed(r.section);
+  f.record = &r;
+  return true;
+}
+
+}  // namespace sslog

@@ -1,0 +1,165 @@
+#include "export/export_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/contest_data.h"
+#include "export/export_log.h"
+#include "export/export_write.h"
+#include "export/station_settings.h"
+#include "platform/files.h"
+
+namespace sslog {
+namespace {
+
+constexpr std::string_view kCommand = "export";
+
+struct Request {
+  ExportFormat format = ExportFormat::Cabrillo;
+  std::string outFile;  // empty: standard output
+  bool help = false;
+  std::vector<std::pair<const StationKey*, std::string>> options;
+};
+
+constexpr char kUsageLine[] =
+    "usage: sslog export cabrillo|adif [-o FILE] [--KEY=VALUE | --KEY VALUE]...\n";
+
+std::string usage() {
+  std::string text =
+      std::string(kUsageLine) +
+      "\n"
+      "Writes the log of ./ss.dat as the Cabrillo 3.0 log the contest's sponsor takes\n"
+      "(cabrillo) or as an ADIF 3.1 file (adif), to standard output or to FILE, which\n"
+      "appears only once it is whole. The station's details come from ./station.conf\n"
+      "(key = value lines, # comments) and from these options, which replace it:\n";
+  std::string line = " ";
+  for (const StationKey& key : stationKeys()) {
+    const std::string option = " --" + std::string(key.name);
+    if (line.size() + option.size() > 78) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += option;
+  }
+  text += line + "\n";
+  text +=
+      "call, section, check, precedence and mode (CW or PH) are needed; --address may be\n"
+      "given once a line. Exit status 0 when written; 2, with the reason and nothing\n"
+      "written, otherwise.\n";
+  return text;
+}
+
+// The value of an option: after '=' in the same word, or the next word.
+std::string takeValue(std::string_view arg, size_t nameEnd, int argc, char** argv, int& i,
+                      std::string& error) {
+  if (nameEnd < arg.size()) return std::string(arg.substr(nameEnd + 1));
+  if (i + 1 >= argc) {
+    error = std::string(arg) + " needs a value";
+    return {};
+  }
+  return argv[++i];
+}
+
+std::string parseRequest(int argc, char** argv, Request& r) {
+  int i = 2;
+  if (argc > 2 && std::strcmp(argv[2], "--help") == 0) {
+    r.help = true;
+    return {};
+  }
+  if (argc <= 2) return "which export: cabrillo or adif";
+  const std::string_view format = argv[i++];
+  if (format == "cabrillo") {
+    r.format = ExportFormat::Cabrillo;
+  } else if (format == "adif") {
+    r.format = ExportFormat::Adif;
+  } else {
+    return "unknown export '" + std::string(format) + "': cabrillo or adif";
+  }
+  std::string error;
+  for (; i < argc && error.empty(); ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      r.help = true;
+    } else if (arg == "-o") {
+      if (i + 1 >= argc) return "-o needs a file";
+      r.outFile = argv[++i];
+      if (r.outFile.empty()) return "-o needs a file";
+    } else if (arg.substr(0, 2) == "--") {
+      const size_t equals = std::min(arg.find('='), arg.size());
+      const std::string_view name = arg.substr(2, equals - 2);
+      const StationKey* key = findStationKey(name);
+      if (key == nullptr) return "unknown option '" + std::string(arg.substr(0, equals)) + "'";
+      std::string value = takeValue(arg, equals, argc, argv, i, error);
+      if (error.empty()) r.options.emplace_back(key, std::move(value));
+    } else {
+      return "unknown argument '" + std::string(arg) + "'";
+    }
+  }
+  return error;
+}
+
+// station.conf when there is one, then the options over it.
+std::string stationSettings(const Request& r, StationSettings& s) {
+  std::string text;
+  if (FileResult read = fileReadAll(kStationFile, text); !read.ok() && read.error != ENOENT) {
+    return std::string("cannot read ") + kStationFile + ": " + read.message;
+  }
+  if (std::string error = readStationConf(text, s); !error.empty()) return error;
+  StationSource options;
+  for (const auto& [key, value] : r.options) {
+    options.where = "--" + std::string(key->name);
+    if (std::string error = setStationValue(s, options, *key, value, true); !error.empty()) {
+      return error;
+    }
+  }
+  return {};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string runRequest(const Request& r, std::FILE* out) {
+  StationSettings s;
+  if (std::string error = stationSettings(r, s); !error.empty()) return error;
+  ExportLog log;
+  if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
+  for (const char* own : {kContestFile, kStationFile}) {
+    if (!r.outFile.empty() && sameFile(r.outFile, own)) {
+      return "-o " + r.outFile + " would write over " + own;
+    }
+  }
+  if (std::string error = loadExportLog(log); !error.empty()) return error;
+  return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
+                           : writeExportFile(r.format, log, s, r.outFile);
+}
+
+}  // namespace
+
+bool isExportCommand(int argc, char** argv) { return argc >= 2 && argv[1] == kCommand; }
+
+int runExportCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  Request r;
+  if (std::string error = parseRequest(argc, argv, r); !error.empty()) {
+    std::fprintf(err, "sslog export: %s\n%s", error.c_str(), kUsageLine);
+    return kExportRefused;
+  }
+  if (r.help) {
+    std::fputs(usage().c_str(), out);
+    return kExportWritten;
+  }
+  const std::string error = runRequest(r, out);
+  if (error.empty()) return kExportWritten;
+  std::fprintf(err, "sslog export: %s\n", error.c_str());
+  return kExportRefused;
+}
+
+}  // namespace sslog

@@ -1,0 +1,47 @@
+#pragma once
+// An export as it is made: the bytes go into a block that is handed on whenever it fills,
+// so that the export of a full log (some 90 MB) is never whole in memory.
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sslog {
+
+class ExportOut {
+ public:
+  using Emit = std::function<void(const char* data, size_t size)>;
+  static constexpr size_t kBlockBytes = size_t{1} << 20;
+
+  explicit ExportOut(Emit emit) : block_(kBlockBytes), emit_(std::move(emit)) {}
+  // The next `size` bytes (at most a block), for the caller to fill.
+  char* room(size_t size) {
+    if (used_ + size > block_.size()) flush();
+    char* at = block_.data() + used_;
+    used_ += size;
+    return at;
+  }
+  // Gives back what room() took and was not filled.
+  void unused(size_t size) { used_ -= size; }
+  void text(std::string_view s) {
+    if (s.size() > block_.size()) {
+      flush();
+      emit_(s.data(), s.size());
+      return;
+    }
+    std::memcpy(room(s.size()), s.data(), s.size());
+  }
+  void flush() {
+    if (used_ > 0) emit_(block_.data(), used_);
+    used_ = 0;
+  }
+
+ private:
+  std::vector<char> block_;
+  size_t used_ = 0;
+  Emit emit_;
+};
+
+}  // namespace sslog

@@ -1,0 +1,53 @@
+#include "export/export_write.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/adif.h"
+#include "export/cabrillo.h"
+#include "export/export_out.h"
+#include "platform/files.h"
+
+namespace sslog {
+namespace {
+
+std::string writeExport(ExportFormat format, ExportLog& log, const StationSettings& s,
+                        ExportOut& out) {
+  return format == ExportFormat::Cabrillo ? writeCabrillo(log, s, out) : writeAdif(log, s, out);
+}
+
+}  // namespace
+
+std::string writeExportFile(ExportFormat format, ExportLog& log, const StationSettings& s,
+                            const std::string& file) {
+  std::string error;
+  const FileResult written = fileReplaceUnsynced(file, [&](OpenFile& f) {
+    FileResult wrote;
+    int64_t at = 0;
+    ExportOut out([&](const char* data, size_t size) {
+      if (wrote.ok()) wrote = fileWriteAt(f, at, data, size);
+      at += static_cast<int64_t>(size);
+    });
+    error = writeExport(format, log, s, out);
+    // A contact that cannot be read fails the write too, so that nothing is put in place.
+    if (!error.empty()) return FileResult{EINVAL, error};
+    return wrote;
+  });
+  if (!error.empty()) return error;
+  if (!written.ok()) return "cannot write " + file + ": " + written.message;
+  return {};
+}
+
+std::string writeExportStream(ExportFormat format, ExportLog& log, const StationSettings& s,
+                              std::FILE* stream) {
+  std::string bytes;
+  ExportOut out([&](const char* data, size_t size) { bytes.append(data, size); });
+  if (std::string error = writeExport(format, log, s, out); !error.empty()) return error;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+      std::fflush(stream) != 0) {
+    return std::string("cannot write the standard output: ") + std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace sslog

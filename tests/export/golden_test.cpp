@@ -1,0 +1,120 @@
+// The sample log's exports against files written out by hand, byte for byte, to a file
+// and to standard output alike; the QSO line's columns against the Sweepstakes template.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export_fixture.h"
+
+namespace sslog::test {
+namespace {
+
+const std::string kFixtures = SSLOG_EXPORT_FIXTURE_DIR;
+
+// The fixture with the program's version put in, so that a new version needs no new files.
+std::string fixture(const std::string& name) {
+  std::string text = readFile(kFixtures + "/" + name);
+  const std::string version = SSLOG_VERSION;
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"@VERSION_LENGTH@", std::to_string(version.size())},
+        {"@VERSION@", version}}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      text.replace(at, mark.size(), value);
+    }
+  }
+  return text;
+}
+
+struct GoldenCase {
+  const char* format;
+  const char* fixture;
+};
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, TheSampleLogIsTheFixtureByteForByte) {
+  writeLog(sampleLog());
+  writeFile("station.conf", kStationConf);
+  const std::string expected = fixture(GetParam().fixture);
+  ASSERT_FALSE(expected.empty());
+
+  const CommandRun toFile = runExport({GetParam().format, "-o", "log.out"});
+  EXPECT_EQ(toFile.code, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toFile.err, "");
+  EXPECT_EQ(readFile("log.out"), expected);
+
+  const CommandRun toStdout = runExport({GetParam().format});
+  EXPECT_EQ(toStdout.code, 0) << toStdout.err;
+  EXPECT_EQ(toStdout.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, Golden,
+                         ::testing::Values(GoldenCase{"cabrillo", "sample.cbr"},
+                                           GoldenCase{"adif", "sample.adi"}),
+                         [](const auto& p) { return std::string(p.param.format); });
+
+// The template, with its column ruler:
+//   QSO: freq  mo date       time call       nr   p ck sec call       nr   p ck sec
+//   QSO: ***** ** yyyy-mm-dd nnnn ********** nnnn a nn aaa ********** nnnn a nn aaa
+struct Column {
+  const char* name;
+  size_t first;  // 1-based
+  size_t width;
+};
+constexpr Column kTemplate[] = {
+    {"tag", 1, 4},      {"freq", 6, 5},        {"mo", 12, 2},      {"date", 15, 10},
+    {"time", 26, 4},    {"sent call", 31, 10}, {"sent nr", 42, 4}, {"sent p", 47, 1},
+    {"sent ck", 49, 2}, {"sent sec", 52, 3},   {"call", 56, 10},   {"nr", 67, 4},
+    {"p", 72, 1},       {"ck", 74, 2},         {"sec", 77, 3},
+};
+
+TEST(CabrilloColumns, EachFieldStandsInItsTemplateColumnsWithBlanksBetween) {
+  writeLog({{"40", "11-06-94", "0005", "", "333", "Q", "VE3XYZ/M", "99", "ONE", ""},
+            {"20", "11-06-94", "0115", "", "4444", "A", "KH6ABCDEFG", "09", "PAC", ""}});
+  writeFile("station.conf", kStationConf);
+  const CommandRun run = runExport({"cabrillo", "--section=WWA", "--call=VE7ABCDEFG"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string expected[][15] = {
+      {"QSO:", " 7000", "CW", "1994-11-06", "0005", "VE7ABCDEFG", "   1", "A", "07", "WWA",
+       "VE3XYZ/M  ", " 333", "Q", "99", "ONE"},
+      {"QSO:", "14000", "CW", "1994-11-06", "0115", "VE7ABCDEFG", "   2", "A", "07", "WWA",
+       "KH6ABCDEFG", "4444", "A", "09", "PAC"},
+  };
+  size_t at = 0;
+  for (const auto& fields : expected) {
+    at = run.out.find("QSO:", at);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = run.out.substr(at, run.out.find("\r\n", at) - at);
+    EXPECT_EQ(line.size(), 79u) << line;
+    for (size_t i = 0; i < std::size(kTemplate); ++i) {
+      const Column& c = kTemplate[i];
+      EXPECT_EQ(line.substr(c.first - 1, c.width), fields[i]) << c.name << " in " << line;
+      // The column after a field is a blank, except at the end of the line.
+      if (c.first - 1 + c.width < line.size()) {
+        EXPECT_EQ(line[c.first - 1 + c.width], ' ') << c.name << " in " << line;
+      }
+    }
+    ++at;
+  }
+}
+
+TEST(CabrilloColumns, ANumberWiderThanItsColumnIsKeptWholeAndMovesTheRestAlong) {
+  // Contact 10000 has a five-digit serial; his number has five digits too.
+  std::vector<Contact> log(
+      10000, Contact{"20", "11-06-94", "0115", "", "12345", "A", "K9ZO", "69", "IL", ""});
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const CommandRun run = runExport({"cabrillo"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("\r\nQSO: 14000 CW 1994-11-06 0115 W1XYZ      9999 A 07 CT  K9ZO       "
+                         "12345 A 69 IL\r\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\r\nQSO: 14000 CW 1994-11-06 0115 W1XYZ      10000 A 07 CT  K9ZO       "
+                         "12345 A 69 IL\r\nEND-OF-LOG:\r\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("CLAIMED-SCORE: 20000\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sslog::test

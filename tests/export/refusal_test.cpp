@@ -1,0 +1,195 @@
+// Every bad input is refused with its reason on standard error and exit status 2, and
+// nothing is written: not to standard output, and an old -o file stays as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export_fixture.h"
+
+namespace sslog::test {
+namespace {
+
+// The sample log with one field of contact `n` changed.
+void sampleWith(int32_t n, void (*change)(Contact&)) {
+  std::vector<Contact> log = sampleLog();
+  change(log[static_cast<size_t>(n - 1)]);
+  writeLog(log);
+}
+
+// Station files that lack something or hold something wrong.
+std::string stationWithout(const std::string& key) {
+  std::string text = kStationConf;
+  const size_t at = text.find("\n" + key + " = ");
+  return text.erase(at + 1, text.find('\n', at + 1) - at);
+}
+
+struct Refusal {
+  const char* name;
+  void (*prepare)();  // after the sample log and station.conf are written
+  std::vector<std::string> args;
+  const char* message;  // standard error's first line
+};
+
+const Refusal kRefusals[] = {
+    // The station.
+    {"NoCall",
+     [] { writeFile("station.conf", stationWithout("call")); },
+     {"cabrillo"},
+     "sslog export: no call sign: put 'call = W1AW' in station.conf or give --call=W1AW"},
+    {"NoSection",
+     [] { writeFile("station.conf", stationWithout("section")); },
+     {"adif"},
+     "sslog export: no section: put 'section = CT' in station.conf or give --section=CT"},
+    {"NoStationFileAtAll",
+     [] { std::filesystem::remove("station.conf"); },
+     {"cabrillo"},
+     "sslog export: no call sign: put 'call = W1AW' in station.conf or give --call=W1AW"},
+    {"UnknownSection",
+     nullptr,
+     {"cabrillo", "--section=WCF"},
+     "sslog export: the section 'WCF' is not one of the logger's sections (F7 lists them)"},
+    {"UnknownMode",
+     nullptr,
+     {"cabrillo", "--mode", "rtty"},
+     "sslog export: --mode: mode 'rtty' is not one of CW, PH"},
+    {"UnknownModeInTheFile",
+     [] { writeFile("station.conf", stationWithout("mode") + "mode = SSB\n"); },
+     {"adif"},
+     "sslog export: station.conf line 18: mode 'SSB' is not one of CW, PH"},
+    {"NoCheck",
+     [] { writeFile("station.conf", stationWithout("check")); },
+     {"cabrillo"},
+     "sslog export: no check: put 'check = 07' in station.conf or give --check=07"},
+    {"CheckOutOfRange",
+     nullptr,
+     {"cabrillo", "--check=100"},
+     "sslog export: the check '100' is not 01..99"},
+    {"UnknownPrecedence",
+     nullptr,
+     {"cabrillo", "--precedence=X"},
+     "sslog export: --precedence: precedence 'X' is not one of A, B, Q, M, S, U"},
+    {"UnknownCategory",
+     nullptr,
+     {"cabrillo", "--category-power=MEDIUM"},
+     "sslog export: --category-power: category-power 'MEDIUM' is not one of HIGH, LOW, QRP"},
+    {"UnknownKey",
+     [] { writeFile("station.conf", "call = W1XYZ\nrules = 1990\n"); },
+     {"adif"},
+     "sslog export: station.conf line 2: unknown key 'rules'"},
+    {"LineWithoutEquals",
+     [] { writeFile("station.conf", "# mine\n\ncall W1XYZ\n"); },
+     {"adif"},
+     "sslog export: station.conf line 3: 'call W1XYZ' is not 'key = value'"},
+    {"KeyTwiceInTheFile",
+     [] { writeFile("station.conf", "call = W1XYZ\ncall = K1XYZ\n"); },
+     {"adif"},
+     "sslog export: station.conf line 2: call is given twice"},
+    {"OptionTwice",
+     nullptr,
+     {"adif", "--call=K1A", "--call=K1B"},
+     "sslog export: --call: call is given twice"},
+    // The log.
+    {"UnreadableBand",
+     [] { sampleWith(3, [](Contact& c) { c.band = "2M"; }); },
+     {"cabrillo"},
+     "sslog export: contact 3: the band '2M' is not one of 160, 80, 40, 20, 15, 10"},
+    {"UnreadableDate",
+     [] { sampleWith(2, [](Contact& c) { c.date = "13-05-94"; }); },
+     {"adif"},
+     "sslog export: contact 2: the date '13-05-94' is not a date mm-dd-yy"},
+    {"NoSuchDay",
+     [] { sampleWith(6, [](Contact& c) { c.date = "02-30-26"; }); },
+     {"cabrillo"},
+     "sslog export: contact 6: the date '02-30-26' is not a date mm-dd-yy"},
+    {"UnreadableTime",
+     [] { sampleWith(5, [](Contact& c) { c.onTime = "2460"; }); },
+     {"adif"},
+     "sslog export: contact 5: the time '2460' is not a time hhmm"},
+    {"UnreadableCheck",
+     [] { sampleWith(1, [](Contact& c) { c.check = "X1"; }); },
+     {"cabrillo"},
+     "sslog export: contact 1: the check 'X1' is not 1..99"},
+    {"LastRecordCutShort",
+     [] { writeFile("ss.dat", logBytes(sampleLog()).substr(0, 5 * 49 + 30)); },
+     {"cabrillo"},
+     "sslog export: contact 6: the date '        ' is not a date mm-dd-yy"},
+    {"NoLog",
+     [] { std::filesystem::remove("ss.dat"); },
+     {"cabrillo"},
+     "sslog export: cannot read ss.dat: No such file or directory"},
+    {"LogIsAFolder",
+     [] {
+       std::filesystem::remove("ss.dat");
+       std::filesystem::create_directory("ss.dat");
+     },
+     {"adif"},
+     "sslog export: cannot read ss.dat: Is a directory"},
+    // The command line and the file written.
+    {"NoFormat", nullptr, {}, "sslog export: which export: cabrillo or adif"},
+    {"UnknownFormat", nullptr, {"csv"}, "sslog export: unknown export 'csv': cabrillo or adif"},
+    {"UnknownOption",
+     nullptr,
+     {"cabrillo", "--frequency=14000"},
+     "sslog export: unknown option '--frequency'"},
+    {"OptionWithoutValue", nullptr, {"cabrillo", "--call"}, "sslog export: --call needs a value"},
+    {"StrayArgument", nullptr, {"cabrillo", "W1XYZ"}, "sslog export: unknown argument 'W1XYZ'"},
+    {"OutputOverTheLog",
+     nullptr,
+     {"cabrillo", "-o", "./ss.dat"},
+     "sslog export: -o ./ss.dat would write over ss.dat"},
+    {"OutputFolderMissing",
+     nullptr,
+     {"cabrillo", "-o", "no/such/log.cbr"},
+     "sslog export: cannot write no/such/log.cbr: No such file or directory"},
+};
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, SaysWhyExitsWith2AndWritesNothing) {
+  const Refusal& c = GetParam();
+  writeLog(sampleLog());
+  writeFile("station.conf", kStationConf);
+  const std::string logBefore = readFile("ss.dat");
+  if (c.prepare != nullptr) c.prepare();
+  writeFile("old.cbr", "the old file\n");
+
+  // Once to standard output, once over an old file (unless the case names its own -o),
+  // the -o coming right after the export's name.
+  bool namesOutput = c.args.empty();
+  for (const std::string& a : c.args) namesOutput = namesOutput || a == "-o";
+  for (const bool toFile : {false, true}) {
+    if (toFile && namesOutput) continue;
+    std::vector<std::string> args = c.args;
+    if (toFile) args.insert(args.begin() + 1, {"-o", "old.cbr"});
+    const CommandRun run = runExport(args);
+    EXPECT_EQ(run.code, 2) << (toFile ? "with -o" : "to stdout");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFile("old.cbr"), "the old file\n");
+    EXPECT_FALSE(std::filesystem::exists("old.cbr.new"));
+  }
+  // The log itself is never changed nor made.
+  struct stat st {};
+  if (std::string(c.name) == "NoLog") {
+    EXPECT_NE(::stat("ss.dat", &st), 0);
+  }
+  if (std::filesystem::is_regular_file("ss.dat") && c.prepare == nullptr) {
+    EXPECT_EQ(readFile("ss.dat"), logBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Refused, AnArgumentErrorShowsTheUsageLine) {
+  const CommandRun run = runExport({"pdf"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("\nusage: sslog export cabrillo|adif [-o FILE]"), std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace sslog::test
