@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pick_rig.h"
-#include "picklist/mouse_layer.h"
 
 namespace sslog {
 namespace {

@@ -171,15 +171,7 @@ TEST_F(HitTestTest, ThePointIsComparedUnsigned) {
 
 class NoMouseTest : public PickRig {
  protected:
-  NoMouseTest() {
-    headlessMachine(m, b);
-    m.mouse.present = false;
-    tk = Toolkit{};
-    pl = PickLayer{};
-    p = ToolkitParams{};
-    ToolkitAttach(tk, m);
-    ToolkitInit(tk, pl, p);
-  }
+  NoMouseTest() { restartWithoutMouse(); }
 };
 
 TEST_F(NoMouseTest, EveryRoutineDoesNothingOrSaysThereIsNoMouse) {

@@ -46,6 +46,17 @@ class PickRig : public ::testing::Test {
     ToolkitInit(tk, pl, p);
   }
 
+  // The start-up again, on a machine whose terminal reports no mouse.
+  void restartWithoutMouse() {
+    headlessMachine(m, b);
+    m.mouse.present = false;
+    tk = Toolkit{};
+    pl = PickLayer{};
+    p = ToolkitParams{};
+    ToolkitAttach(tk, m);
+    ToolkitInit(tk, pl, p);
+  }
+
   // Runs a piece that polls the keyboard and the mouse; it must end before the script does.
   void run(const std::function<void()>& body) {
     const ProgramExit e = runHeadless(m, [&body](Machine&) { body(); });
