@@ -321,6 +321,17 @@ TEST_F(PickListTest, AClickOnTheBarArrowStepsTheHighlight) {
   EXPECT_EQ(p.AsciiCode, 13);
 }
 
+TEST_F(PickListTest, ADragDownTheTroughGoesToTheLastLine) {
+  items = numberedLines(20);
+  barPolls(2);
+  b.mouse(3, 80, 1);
+  b.mouse(13, 80, 1);  // the trough's last cell
+  b.mouse(13, 80, 0);
+  b.key(kKeyEnter);
+  pick();
+  EXPECT_EQ(p.ListItem, 20);
+}
+
 TEST_F(PickListTest, AClickOnTheBottomBarArrowStepsTheColumns) {
   items = numberedLines(50, 20);
   barPolls(2);
