@@ -29,6 +29,11 @@ void setPointer(PickLayer& pl, bool shown) {
   pl.mouse.cursorShown = shown;
 }
 
+// A button change the layer has yet to read; without a mouse none is ever read.
+bool mouseEventWaiting(const PickLayer& pl) {
+  return pl.mouse.driverPresent && !machineOf(pl).mouse.latched.empty();
+}
+
 }  // namespace
 
 int16_t MouseReset(PickLayer& pl) {
@@ -72,7 +77,7 @@ int16_t PollMouse(PickLayer& pl, ToolkitParams& p) {
 int16_t PollKeyMouse(PickLayer& pl, ToolkitParams& p) {
   Machine& m = machineOf(pl);
   p.ShiftState = 0;
-  if (m.keyboard.count == 0 && m.mouse.latched.empty()) pumpOnce(m, 0);
+  if (m.keyboard.count == 0 && !mouseEventWaiting(pl)) pumpOnce(m, 0);
   if (const auto word = keyboardPeek(m.keyboard)) {
     const uint16_t w = *word == 0 ? keyWord(kCtrlBreakScan, 0) : *word;
     p.ScanCode = keyScan(w);
@@ -132,7 +137,7 @@ void MouseOff(PickLayer& pl) {
 
 void MouseIdle(PickLayer& pl) {
   Machine& m = machineOf(pl);
-  if (m.keyboard.count > 0 || !m.mouse.latched.empty()) return;
+  if (m.keyboard.count > 0 || mouseEventWaiting(pl)) return;
   m.awaitingKey = true;
   pumpOnce(m, msToNextTick(m));
   m.awaitingKey = false;

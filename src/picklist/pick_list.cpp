@@ -271,6 +271,8 @@ bool eventLoop(Run& r, const ListLines& exitKeys, const ListWords& values, bool 
     std::string key;
     const int16_t value = useValues ? values(std::max(s.current, 1)) : int16_t{0};
     GetKeyOrMouse(r.pl, r.p, key, value);
+    // A release ends a press: the next press, at the same cell too, is a new one.
+    if (r.p.LeftButton == 0) previous = MouseReading{-1, -1, 0};
     if (r.p.LeftButton == 0 && s.lineClicked) {
       s.lineClicked = false;
       if (!r.marking) return false;  // the release of a click on a line chooses it
