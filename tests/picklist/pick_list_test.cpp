@@ -61,12 +61,6 @@ class PickListTest : public PickRig {
   }
   void enableMarking() { marks.items.assign(items.items.size(), 0); }
 
-  // The bar polls the mouse once as the box lays out and once in each redraw; a script
-  // step waits here so that the next mouse step reaches the box's own poll.
-  void barPolls(int n) {
-    for (int i = 0; i < n; ++i) b.advance(1);
-  }
-
   // The text of line slot `row` of a one-column box, columns 3..78.
   std::string slotText(int row) const { return text(row, 3, 76); }
 
@@ -303,7 +297,6 @@ TEST_F(PickListTest, ClicksOffTheLinesInsideTheBoxAreIgnored) {
 TEST_F(PickListTest, AClickOnAnEmptySlotOfTheLastPageIsIgnored) {
   items = numberedLines(20);
   p.ListItem = 20;  // lines 14..20, slots 8..13 empty
-  barPolls(2);
   b.click(9, 10);
   b.key(kKeyEnter);
   pick();
@@ -313,7 +306,6 @@ TEST_F(PickListTest, AClickOnAnEmptySlotOfTheLastPageIsIgnored) {
 
 TEST_F(PickListTest, AClickOnTheBarArrowStepsTheHighlight) {
   items = numberedLines(20);
-  barPolls(2);
   b.click(14, 80);
   b.key(kKeyEnter);
   pick();
@@ -323,7 +315,6 @@ TEST_F(PickListTest, AClickOnTheBarArrowStepsTheHighlight) {
 
 TEST_F(PickListTest, ADragDownTheTroughGoesToTheLastLine) {
   items = numberedLines(20);
-  barPolls(2);
   b.mouse(3, 80, 1);
   b.mouse(13, 80, 1);  // the trough's last cell
   b.mouse(13, 80, 0);
@@ -334,7 +325,6 @@ TEST_F(PickListTest, ADragDownTheTroughGoesToTheLastLine) {
 
 TEST_F(PickListTest, AClickOnTheBottomBarArrowStepsTheColumns) {
   items = numberedLines(50, 20);
-  barPolls(2);
   b.click(15, 79);
   b.key(kKeyEnter);
   pick();
