@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,9 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
     int bytes;
     int32_t count;
   };
-  const Case cases[] = {{0, 0}, {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4}, {24, 0}, {25, 1}};
+    // 12280 bytes: the last record's blanks run on past the file's last page.
+  const Case cases[] = {{0, 0},  {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4},
+                        {24, 0}, {25, 1},     {12280, 251}};
   for (const Case& c : cases) {
     std::string data;
     for (int n = 1; static_cast<int>(data.size()) < c.bytes; ++n) data += testRecord(n);
@@ -73,6 +76,42 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
       EXPECT_EQ(stored(n), expected) << c.bytes << " bytes, record " << n;
     }
   }
+}
+
+// Whether the process has the file mapped, as /proc/self/maps lists it.
+bool fileMapped(const fs::path& file) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string name = fs::absolute(file).string();
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The store's memory is the file mapped as a private copy: the store's writes stay its
+// own until the program writes the file, and the mapping goes with the store.
+TEST_F(ContestFileTest, TheLoadMapsTheFileAndTheStoresWritesStayItsOwn) {
+  std::string data;
+  for (int n = 1; n <= 300; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
+  EXPECT_TRUE(fileMapped("ss.dat"));
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  ASSERT_EQ(rig.lg.contest.qsoCount, 300);
+  EXPECT_TRUE(fileMapped("ss.dat"));
+  ASSERT_EQ(putRecord(rig.lg, fromBytes(testRecord(9000)), 150), 0);
+  EXPECT_EQ(stored(150), testRecord(9000));
+  EXPECT_EQ(stored(301), std::string(49, ' '));  // past the file: the template
+  std::string after;
+  ASSERT_TRUE(fileReadAll("ss.dat", after).ok());
+  EXPECT_EQ(after, data);
+  EXPECT_EQ(releaseRecordStore(rig.lg), 0);
+  EXPECT_FALSE(fileMapped("ss.dat"));
+  // Only read, and given back at once.
+  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  EXPECT_FALSE(fileMapped("ss.dat"));
 }
 
 TEST_F(ContestFileTest, LoadingPutsContactNIntoElementNAndCreatesAMissingFile) {
