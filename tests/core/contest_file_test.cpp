@@ -114,6 +114,27 @@ TEST_F(ContestFileTest, TheLoadMapsTheFileAndTheStoresWritesStayItsOwn) {
   EXPECT_FALSE(fileMapped("ss.dat"));
 }
 
+// A file the system cannot map is read instead: a sysfs attribute, a regular file of 4096
+// bytes by its size that reads as one short line, is 84 records of that line and blanks.
+TEST_F(ContestFileTest, AFileThatCannotBeMappedIsReadInstead) {
+  const char* const candidates[] = {"/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum"};
+  const char* name = nullptr;
+  for (const char* c : candidates) {
+    if (name == nullptr && fs::is_regular_file(c) && fs::file_size(c) == 4096) name = c;
+  }
+  if (name == nullptr) GTEST_SKIP() << "no sysfs attribute to read here";
+  std::string text;
+  ASSERT_TRUE(fileReadAll(name, text).ok());
+  ASSERT_LT(text.size(), 49u);
+  ASSERT_TRUE(preloadContestFile(name, rig.lg.preload).ok());
+  EXPECT_FALSE(fileMapped(name));
+  EXPECT_EQ(rig.lg.preload.records, 84);
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  ASSERT_EQ(rig.lg.contest.qsoCount, 84);
+  EXPECT_EQ(stored(1), text + std::string(49 - text.size(), ' '));
+  EXPECT_EQ(stored(84), std::string(49, ' '));
+}
+
 TEST_F(ContestFileTest, LoadingPutsContactNIntoElementNAndCreatesAMissingFile) {
   ASSERT_FALSE(fs::exists("ss.dat"));
   ASSERT_TRUE(loadContestData(rig.lg).ok());
