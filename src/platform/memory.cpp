@@ -75,8 +75,7 @@ int memoryMapFile(MemoryBlock& block, size_t at, int fd, size_t length) {
   const size_t mapped = roundUp(length, page);
   const size_t room = block.regionSize - static_cast<size_t>(start - block.region);
   if (reinterpret_cast<uintptr_t>(start) % page != 0 || mapped > room) return EINVAL;
-  if (::mmap(start, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
-      MAP_FAILED) {
+  if (::mmap(start, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
     const int error = errno;
     // A fixed mapping that failed may have taken the old one away with it.
     if (!freshMemory(start, mapped)) memoryRelease(block);

@@ -60,7 +60,7 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
     int bytes;
     int32_t count;
   };
-    // 12280 bytes: the last record's blanks run on past the file's last page.
+  // 12280 bytes: the last record's blanks run on past the file's last page.
   const Case cases[] = {{0, 0},  {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4},
                         {24, 0}, {25, 1},     {12280, 251}};
   for (const Case& c : cases) {
@@ -84,7 +84,8 @@ bool fileMapped(const fs::path& file) {
   const std::string name = fs::absolute(file).string();
   std::string line;
   while (std::getline(maps, line)) {
-    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+    if (line.size() >= name.size() &&
+        line.compare(line.size() - name.size(), name.size(), name) == 0)
       return true;
   }
   return false;

@@ -3,10 +3,9 @@
 #include "platform/memory.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -89,8 +88,8 @@ TEST(Memory, AFileMappedIntoABlockIsAPrivateCopyGivenBackWithIt) {
   EXPECT_EQ(seen, data);
   EXPECT_EQ(block.base[48], 0);
   const size_t mappedEnd = (data.size() + page - 1) / page * page;
-  EXPECT_EQ(block.base[49 + data.size()], 0);     // past the file, in its last page
-  EXPECT_EQ(block.base[49 + mappedEnd], 0);       // the next page: fresh memory
+  EXPECT_EQ(block.base[49 + data.size()], 0);  // past the file, in its last page
+  EXPECT_EQ(block.base[49 + mappedEnd], 0);    // the next page: fresh memory
   block.base[49 + mappedEnd] = 'f';
   block.base[49 + page + 5] = '#';
   EXPECT_EQ(block.base[49 + page + 5], '#');

@@ -97,7 +97,8 @@ TEST(MappedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAndThe
   expected[299].replace(offsetof(ContactRecord, multNumber), 2, " 3");
   ASSERT_EQ(during.size(), (kContacts + 1) * sizeof(ContactRecord));
   for (int n = 1; n <= kContacts; ++n) {
-    ASSERT_EQ(record(during, n), expected[static_cast<size_t>(n - 1)]) << "the store, contact " << n;
+    ASSERT_EQ(record(during, n), expected[static_cast<size_t>(n - 1)])
+        << "the store, contact " << n;
   }
   const std::string added = record(during, kContacts + 1);
   EXPECT_EQ(added.substr(0, 25), "20  W1NEW     12   A73AK ");
