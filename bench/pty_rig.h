@@ -38,6 +38,7 @@ class PtyProgram {
     // round trip read the reply to the one before it, stale and at once.
     struct termios raw {};
     ::cfmakeraw(&raw);
+    ::cfsetspeed(&raw, B38400);
     pid_ = ::forkpty(&master_, nullptr, binary == nullptr ? &raw : nullptr, &ws);
     if (pid_ == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
