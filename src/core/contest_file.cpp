@@ -154,8 +154,9 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   uint8_t* first = pre.block.base + kRecordSize;
   size_t got = 0;
   r = placeRecords(file, pre.block, std::min(size, heldBytes), got);
-  // What the file does not have (the end of a last record cut short) reads as blanks: a
-  // write into its last page alone.
+  // What the file does not have (the end of a last record cut short) reads as blanks:
+  // written into the file's last page alone, and the fresh one after it where the record
+  // runs on past it.
   if (r.ok() && static_cast<int64_t>(got) < heldBytes) {
     std::memset(first + got, ' ', static_cast<size_t>(heldBytes) - got);
   }
