@@ -66,12 +66,15 @@ double catOnce() {
   return ms(PtyClock::now() - start);
 }
 
-// The pty alone: one byte to a raw-mode echo and back.
+// The pty alone: one byte to a raw-mode echo and back. Anything still waiting is read
+// first and a trip counts only when exactly its own byte came back, so that no reply can
+// pass for a later one's.
 std::optional<double> roundTrip(PtyProgram& echo) {
+  echo.drain();
   const size_t before = echo.bytesRead();
   const auto sent = echo.send("x");
   auto at = echo.until([&] { return echo.bytesRead() > before; }, 2000);
-  if (!at) return std::nullopt;
+  if (!at || echo.bytesRead() != before + 1) return std::nullopt;
   return ms(*at - sent);
 }
 
@@ -111,6 +114,8 @@ bool toCallField(PtyProgram& p, Figures& f) {
 // both are measured under the same load.
 bool echoes(PtyProgram& p, const std::string& dir, Figures& f) {
   PtyProgram echo(dir, nullptr);
+  // The first trip waits for the echo to start; it is not a figure.
+  if (!roundTrip(echo)) return fail(f, "the raw echo did not answer", echo);
   for (int i = 0; i < kEchoes; ++i) {
     for (const char* key : {"K", "\x7f"}) {
       const std::string shown = key[0] == 'K' ? "K" : " ";
@@ -132,11 +137,12 @@ bool enters(PtyProgram& p, Figures& f) {
     return fail(f, "the call did not show", p);
   for (int i = 0; i < kEnters; ++i) {
     const auto sent = p.send("\r");
-    auto at = p.until([&] { return p.cursorCol() == 34; });
+    auto at = p.until([&] { return p.cursorRow() == 19 && p.cursorCol() == 34; });
     if (!at) return fail(f, "Enter did not move on", p);
     f.enter.push_back(ms(*at - sent));
     p.send("\x1b[Z");
-    if (!p.until([&] { return p.cursorCol() == 46; })) return fail(f, "Shift+Tab did not go back", p);
+    if (!p.until([&] { return p.cursorRow() == 19 && p.cursorCol() == 46; }))
+      return fail(f, "Shift+Tab did not go back", p);
   }
   return true;
 }

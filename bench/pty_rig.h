@@ -33,7 +33,13 @@ class PtyProgram {
     struct winsize ws {};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    // The echo's pty is raw from the start: with the line discipline's own echo on until the
+    // child had switched it off, a byte sent early came back twice, and from then on every
+    // round trip read the reply to the one before it, stale and at once.
+    struct termios raw {};
+    ::cfmakeraw(&raw);
+    ::cfsetspeed(&raw, B38400);
+    pid_ = ::forkpty(&master_, nullptr, binary == nullptr ? &raw : nullptr, &ws);
     if (pid_ == 0) {
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
       if (binary == nullptr) echoForever();
@@ -55,6 +61,14 @@ class PtyProgram {
   }
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // Reads whatever output is waiting, without waiting for more; the bytes read.
+  size_t drain() {
+    const size_t before = bytesRead_;
+    while (readOnce(0)) {
+    }
+    return bytesRead_ - before;
+  }
 
   bool started() const { return pid_ > 0 && master_ >= 0; }
   PtyClock::time_point startedAt() const { return start_; }

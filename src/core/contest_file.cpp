@@ -36,6 +36,29 @@ FileResult readThrough(OpenFile& file, int64_t from, int64_t size) {
   return r;
 }
 
+// The file's first `bytes` bytes at element 1 of the block (file offset 0), mapped in as a
+// private copy: no copy is made and no fresh page is filled, the store's own writes change
+// only its copies of the pages they touch. Where the system cannot map the file, or the
+// file cannot be read in that way, it is read as before; so a disk that fails refuses the
+// start with the read's own reason. `got` is what the file had of those bytes.
+//
+// The mapping lives as long as the store: this program only writes the file with what the
+// store holds, past its end, or back to a length no shorter than at the start, which a
+// mapping takes safely. Another program that cuts ss.dat short while the logger runs makes
+// the next touch of a page past the new end fault with SIGBUS (the crash handler puts the
+// terminal back); one that rewrites it changes the contacts in pages the store has not
+// written. The folder's lock keeps a second copy of the logger out.
+FileResult placeRecords(OpenFile& file, MemoryBlock& block, int64_t bytes, size_t& got) {
+  got = 0;
+  const size_t length = static_cast<size_t>(bytes);
+  if (memoryMapFile(block, kRecordSize, file.fd, length) == 0) {
+    got = length;
+    return {};
+  }
+  if (block.base == nullptr) return {ENOMEM, std::strerror(ENOMEM)};
+  return fileReadAt(file, 0, reinterpret_cast<char*>(block.base + kRecordSize), length, got);
+}
+
 // Record n of the preload, or a blank one where the block does not hold it (any more: the
 // store has taken it over).
 ContactRecord preloadedRecord(const ContestPreload& pre, int32_t n) {
@@ -119,17 +142,21 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   if (!r.ok() || size == 0) return r;
   pre.records = recordCountForLength(size);
   pre.held = std::min(pre.records, kMaxCapacity - 1);
-  // Address space for the largest store: memory is taken only where the file's bytes go.
-  if (!memoryReserve(static_cast<size_t>(kMaxCapacity) * kRecordSize, pre.block)) {
+  // Address space for the largest store, element 1 (the file's first byte) on a page
+  // boundary so that the file can be mapped there; element 0, never a contact, lies in the
+  // page before it.
+  if (!memoryReserveLeading(static_cast<size_t>(kMaxCapacity) * kRecordSize, kRecordSize,
+                            pre.block)) {
     pre.done = false;
     return {ENOMEM, std::strerror(ENOMEM)};
   }
   const int64_t heldBytes = int64_t{pre.held} * kRecordSize;
-  uint8_t* first = pre.block.base + kRecordSize;  // element 0 is never a contact
+  uint8_t* first = pre.block.base + kRecordSize;
   size_t got = 0;
-  r = fileReadAt(file, 0, reinterpret_cast<char*>(first),
-                 static_cast<size_t>(std::min(size, heldBytes)), got);
-  // What the file does not have (the end of a last record cut short) reads as blanks.
+  r = placeRecords(file, pre.block, std::min(size, heldBytes), got);
+  // What the file does not have (the end of a last record cut short) reads as blanks:
+  // written into the file's last page alone, and the fresh one after it where the record
+  // runs on past it.
   if (r.ok() && static_cast<int64_t>(got) < heldBytes) {
     std::memset(first + got, ' ', static_cast<size_t>(heldBytes) - got);
   }

@@ -13,9 +13,10 @@ namespace sslog {
 int32_t recordCountForLength(int64_t bytes);
 
 // Reads the whole file once, before anything else, into memory that the contact store
-// takes over at the load; what the largest store cannot hold is read through all the
-// same. So a log that exists but cannot be read stops the start instead of being taken
-// for an empty one. A missing file is fine.
+// takes over at the load (mapped in as a private copy where the system can, every page
+// read in at once); what the largest store cannot hold is read through all the same. So a
+// log that exists but cannot be read stops the start instead of being taken for an empty
+// one. A missing file is fine.
 FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
                               FileFaults* faults = nullptr);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,9 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
     int bytes;
     int32_t count;
   };
-  const Case cases[] = {{0, 0}, {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4}, {24, 0}, {25, 1}};
+  // 12280 bytes: the last record's blanks run on past the file's last page.
+  const Case cases[] = {{0, 0},  {3 * 49, 3}, {3 * 49 + 20, 3}, {3 * 49 + 30, 4},
+                        {24, 0}, {25, 1},     {12280, 251}};
   for (const Case& c : cases) {
     std::string data;
     for (int n = 1; static_cast<int>(data.size()) < c.bytes; ++n) data += testRecord(n);
@@ -73,6 +76,64 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
       EXPECT_EQ(stored(n), expected) << c.bytes << " bytes, record " << n;
     }
   }
+}
+
+// Whether the process has the file mapped, as /proc/self/maps lists it.
+bool fileMapped(const fs::path& file) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string name = fs::absolute(file).string();
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.size() >= name.size() &&
+        line.compare(line.size() - name.size(), name.size(), name) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The store's memory is the file mapped as a private copy: the store's writes stay its
+// own until the program writes the file, and the mapping goes with the store.
+TEST_F(ContestFileTest, TheLoadMapsTheFileAndTheStoresWritesStayItsOwn) {
+  std::string data;
+  for (int n = 1; n <= 300; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
+  EXPECT_TRUE(fileMapped("ss.dat"));
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  ASSERT_EQ(rig.lg.contest.qsoCount, 300);
+  EXPECT_TRUE(fileMapped("ss.dat"));
+  ASSERT_EQ(putRecord(rig.lg, fromBytes(testRecord(9000)), 150), 0);
+  EXPECT_EQ(stored(150), testRecord(9000));
+  EXPECT_EQ(stored(301), std::string(49, ' '));  // past the file: the template
+  std::string after;
+  ASSERT_TRUE(fileReadAll("ss.dat", after).ok());
+  EXPECT_EQ(after, data);
+  EXPECT_EQ(releaseRecordStore(rig.lg), 0);
+  EXPECT_FALSE(fileMapped("ss.dat"));
+  // Only read, and given back at once.
+  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  EXPECT_FALSE(fileMapped("ss.dat"));
+}
+
+// A file the system cannot map is read instead: a sysfs attribute, a regular file of 4096
+// bytes by its size that reads as one short line, is 84 records of that line and blanks.
+TEST_F(ContestFileTest, AFileThatCannotBeMappedIsReadInstead) {
+  const char* const candidates[] = {"/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum"};
+  const char* name = nullptr;
+  for (const char* c : candidates) {
+    if (name == nullptr && fs::is_regular_file(c) && fs::file_size(c) == 4096) name = c;
+  }
+  if (name == nullptr) GTEST_SKIP() << "no sysfs attribute to read here";
+  std::string text;
+  ASSERT_TRUE(fileReadAll(name, text).ok());
+  ASSERT_LT(text.size(), 49u);
+  ASSERT_TRUE(preloadContestFile(name, rig.lg.preload).ok());
+  EXPECT_FALSE(fileMapped(name));
+  EXPECT_EQ(rig.lg.preload.records, 84);
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  ASSERT_EQ(rig.lg.contest.qsoCount, 84);
+  EXPECT_EQ(stored(1), text + std::string(49 - text.size(), ' '));
+  EXPECT_EQ(stored(84), std::string(49, ' '));
 }
 
 TEST_F(ContestFileTest, LoadingPutsContactNIntoElementNAndCreatesAMissingFile) {
