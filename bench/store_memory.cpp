@@ -82,7 +82,16 @@ ChildReport startUpHere(int32_t contacts) {
   ToolkitAttach(tk, m);
   Logger lg;
   lg.tk = &tk;
-  // No script: a start-up that stopped to wait for a key would end the run here.
+  // A new contest asks for the UTC date and time first: answered as the host's own, and
+  // the reminder cut short. No other script: a start-up that stopped to wait for a key
+  // would end the run here.
+  if (contacts == 0) {
+    backend.text("11-07-26");
+    backend.key(keyWord(28, 13));  // Enter
+    backend.text("2100");
+    backend.key(keyWord(1, 27));  // ESC
+    backend.text(" ");
+  }
   const ProgramExit end = runHeadless(m, [&](Machine&) { startUp(lg); });
   r.after = readUsage();
   r.qsoCount = lg.contest.qsoCount;
