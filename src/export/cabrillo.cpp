@@ -1,5 +1,7 @@
 #include "export/cabrillo.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -111,23 +113,121 @@ LinePieces linePieces(const StationSettings& s) {
   return p;
 }
 
-// The digits of a serial number put right-justified before `end`.
-void digitsBefore(char* end, uint32_t n) {
-  do {
-    *--end = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
+// The own serial numbers right-justified in their four columns, or wider for a wider
+// one. They go up by one a line, so the text of the last one is carried on by one, a
+// further digit only when a 9 carries, rather than divided out again on every line. The
+// text is kept in one word and written as one: byte stores read back as a word would
+// wait on each other.
+class SerialText {
+ public:
+  static constexpr int32_t kLimit = 100'000'000;  // eight digits, a word's worth
+
+  // n's text (n below kLimit) at `at`, and eight bytes of room after it; returns the end
+  // of its column.
+  char* put(int32_t n, char* at) {
+    if (n == number_ + 1) {
+      carry();
+    } else {
+      restart(n);
+    }
+    number_ = n;
+    const size_t width = std::max(digits_, kNumberWidth);
+    const uint64_t column = text_ >> (8 * (kBytes - width));  // the last `width` bytes
+    std::memcpy(at, &column, kBytes);
+    return at + width;
+  }
+
+ private:
+  static constexpr size_t kBytes = sizeof(uint64_t);
+  static constexpr uint64_t kBlanks = 0x2020202020202020u;
+
+  // Byte i of the text, counted from its first, is bits 8i..8i+7: the word's bytes in
+  // memory order on a little-endian machine, which this program is built for.
+  static constexpr int shiftOf(size_t i) { return static_cast<int>(8 * i); }
+
+  void carry() {
+    for (size_t i = kBytes; i-- > 0;) {
+      const uint64_t digit = (text_ >> shiftOf(i)) & 0xFF;
+      if (digit == '9') {
+        text_ -= uint64_t{'9' - '0'} << shiftOf(i);  // 0, and one more in the next
+        continue;
+      }
+      // A blank before the digits becomes a 1; a digit below 9 one more.
+      const uint64_t step = digit == ' ' ? uint64_t{'1' - ' '} : 1;
+      if (digit == ' ') ++digits_;
+      text_ += step << shiftOf(i);
+      return;
+    }
+  }
+  void restart(int32_t n) {
+    text_ = kBlanks;
+    digits_ = 0;
+    auto rest = static_cast<uint32_t>(n);
+    do {
+      const int shift = shiftOf(kBytes - ++digits_);
+      text_ = (text_ & ~(uint64_t{0xFF} << shift)) | uint64_t{'0' + rest % 10} << shift;
+      rest /= 10;
+    } while (rest > 0);
+  }
+
+  uint64_t text_ = kBlanks;
+  size_t digits_ = 0;
+  int64_t number_ = -2;  // none yet: no number follows it
+};
+static_assert(std::endian::native == std::endian::little, "the serial's word is little-endian");
+
+// A record's texts fill the QSO line's columns as the record holds them, blank-padded,
+// when none starts with a blank and his number leaves its fifth byte blank: the call is
+// left-justified in its ten already, his number needs only moving right, and the section
+// ends where its blanks start. Anything else (a field typed with blanks before it, a
+// blank field, a five-digit number) goes field by field.
+bool fitsColumns(const ContactRecord& r) {
+  return r.call[0] != ' ' && r.hisNumber[0] != ' ' && r.hisNumber[kNumberWidth] == ' ' &&
+         r.section[0] != ' ';
 }
 
-// A text of up to four bytes right-justified in four: the four bytes that end it, with
-// those before its start masked to blanks, in one move. The bytes before a field's text
-// are the record's own, so the read stays inside it.
-void putRight4(char* out, std::string_view text) {
+// How many of the first `N` bytes, from the first, come before the blanks that end them;
+// the first is not a blank. The highest byte that is not a blank gives it, with no loop.
+template <size_t N>
+size_t textLength(const char* field) {
+  static_assert(N <= 4);
+  uint32_t word = 0x20202020u;
+  std::memcpy(&word, field, N);
+  const uint32_t notBlank = word ^ 0x20202020u;  // little-endian: the first byte lowest
+  return 4 - static_cast<size_t>(std::countl_zero(notBlank)) / 8;
+}
+
+// His number, up to four bytes of a field that starts with one, right-justified in four:
+// the bytes moved up by the blanks after them, blanks put in below, in one move.
+void putNumberRight(char* out, const char (&field)[5]) {
   uint32_t word = 0;
-  std::memcpy(&word, text.data() + text.size() - kNumberWidth, kNumberWidth);
-  const uint32_t keep = static_cast<uint32_t>(~uint64_t{0} << (8 * (kNumberWidth - text.size())));
-  word = (word & keep) | (0x20202020u & ~keep);
+  std::memcpy(&word, field, kNumberWidth);
+  const size_t blanks = kNumberWidth - textLength<kNumberWidth>(field);
+  const uint32_t below = blanks == 0 ? 0 : 0xFFFFFFFFu >> (32 - 8 * blanks);
+  word = (word << (8 * blanks)) | (0x20202020u & below);
   std::memcpy(out, &word, kNumberWidth);
+}
+
+// The line of a contact that reads as the one before it did and fits the columns, made
+// straight from its record: the two pieces copied, its fields moved into them, no field
+// read out on its own. A full log is a million of these lines.
+char* writeQuickLine(int32_t n, const ContactRecord& r, const FieldCache& cache,
+                     const LinePieces& p, SerialText& serial, char* start) {
+  std::memcpy(start, p.head, kPieceRoom);
+  std::memcpy(start + kFreqAt, cache.band->kHz.data(), 5);
+  std::memcpy(start + kDateAt, cache.date, sizeof cache.date);
+  std::memcpy(start + kTimeAt, r.onTime, sizeof r.onTime);
+  char* tail = serial.put(n, start + p.headSize);
+  std::memcpy(tail, p.tail, kPieceRoom);
+  std::memcpy(tail + p.callAt, r.call, kCallWidth);
+  putNumberRight(tail + p.numberEnd - kNumberWidth, r.hisNumber);
+  tail[p.precAt] = r.prec[0];  // a blank when there is none
+  std::memcpy(tail + p.checkAt, r.check, sizeof r.check);
+  std::memcpy(tail + p.sectionAt, r.section, kSectionWidth);
+  // No blanks at the end of a line: a two-letter section ends it.
+  char* end = tail + p.sectionAt + textLength<kSectionWidth>(r.section);
+  std::memcpy(end, kLineEnd.data(), kLineEnd.size());
+  return end + kLineEnd.size();
 }
 
 // Any line, field by field: the way for what does not fit the pieces.
@@ -159,49 +259,23 @@ char* writeLineFieldByField(const ContactFields& f, const LinePieces& p, const S
   return w.at;
 }
 
-// The usual line: the two pieces copied, the contact's fields put in. A serial of more
-// than four digits widens its column; the tail follows it.
-char* writeLineFromPieces(const ContactFields& f, const LinePieces& p, char* start) {
-  std::memcpy(start, p.head, kPieceRoom);
-  std::memcpy(start + kFreqAt, f.band->kHz.data(), 5);
-  std::memcpy(start + kDateAt, f.date, sizeof f.date);
-  std::memcpy(start + kTimeAt, f.time, sizeof f.time);
-  char* numberEnd = start + p.headSize + kNumberWidth;
-  const auto number = static_cast<uint32_t>(f.number);
-  for (uint64_t wide = 10000; number >= wide; wide *= 10) ++numberEnd;
-  std::memset(start + p.headSize, ' ', kNumberWidth);
-  digitsBefore(numberEnd, number);
-  char* tail = numberEnd;
-  std::memcpy(tail, p.tail, kPieceRoom);
-  const ContactRecord& r = *f.record;
-  // The call and the section as the record holds them, blank-padded, when they start
-  // at the field's start (they do but for a field typed with blanks before it).
-  if (f.call.data() == r.call) {
-    std::memcpy(tail + p.callAt, r.call, kCallWidth);
-  } else {
-    std::memcpy(tail + p.callAt, f.call.data(), f.call.size());
-  }
-  putRight4(tail + p.numberEnd - kNumberWidth, f.hisNumber);
-  tail[p.precAt] = f.precedence.empty() ? ' ' : f.precedence[0];
-  std::memcpy(tail + p.checkAt, f.check, sizeof f.check);
-  if (f.section.data() == r.section) {
-    std::memcpy(tail + p.sectionAt, r.section, kSectionWidth);
-  } else {
-    std::memcpy(tail + p.sectionAt, f.section.data(), f.section.size());
-  }
-  return tail + p.sectionAt + f.section.size();
+// Room for any line: its fields, the station's texts and a whole piece copied past them.
+size_t lineRoom(const LinePieces& p, const StationSettings& s) {
+  return kLineRoom + p.exchange.size() + s.call.size() + 2 * kPieceRoom;
 }
 
-void writeQsoLine(const ContactFields& f, const LinePieces& p, const StationSettings& s,
-                  ExportOut& out) {
-  const size_t room = kLineRoom + p.exchange.size() + s.call.size() + 2 * kPieceRoom;
+// Any other line, through the fields read and checked one by one; false, with the error,
+// when the contact cannot be read.
+bool writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, const LinePieces& p,
+                    const StationSettings& s, ExportOut& out, std::string& error) {
+  ContactFields f;
+  if (!readContactFields(n, r, cache, f, error)) return false;
+  const size_t room = lineRoom(p, s);
   char* start = out.room(room);
-  const bool usual = p.fits && f.call.size() <= kCallWidth && f.hisNumber.size() <= kNumberWidth &&
-                     f.precedence.size() <= 1 && f.section.size() <= kSectionWidth;
-  LineWriter w(usual ? writeLineFromPieces(f, p, start) : writeLineFieldByField(f, p, s, start));
-  // No blanks at the end of a line: a two-letter section ends it.
+  LineWriter w(writeLineFieldByField(f, p, s, start));
   w.text(kLineEnd);
   out.unused(room - static_cast<size_t>(w.at - start));
+  return true;
 }
 
 }  // namespace
@@ -209,8 +283,17 @@ void writeQsoLine(const ContactFields& f, const LinePieces& p, const StationSett
 std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& out) {
   writeHeader(log, s, out);
   const LinePieces pieces = linePieces(s);
-  std::string error =
-      forEachContact(log, [&](const ContactFields& f) { writeQsoLine(f, pieces, s, out); });
+  const size_t room = lineRoom(pieces, s);
+  FieldCache cache;
+  SerialText serial;
+  std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
+    if (pieces.fits && n < SerialText::kLimit && readsAsLast(r, cache) && fitsColumns(r)) {
+      char* start = out.room(room);
+      out.unused(room - static_cast<size_t>(writeQuickLine(n, r, cache, pieces, serial, start) - start));
+    } else {
+      writeFieldLine(n, r, cache, pieces, s, out, e);
+    }
+  });
   if (!error.empty()) return error;
   out.text("END-OF-LOG:");
   out.text(kLineEnd);

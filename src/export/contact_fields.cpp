@@ -1,5 +1,7 @@
 #include "export/contact_fields.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "airtime/utc_entry.h"
@@ -23,13 +25,19 @@ static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wi
 
 constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
-// The field without blanks at either end.
+// The field without blanks at either end. Each byte that is not a blank sets a bit, and
+// the lowest and highest bits are the text's ends: a loop that stopped at the first
+// non-blank would stop at a different place for nearly every call, which the processor
+// cannot foresee, and a full log has a million of them.
 template <size_t N>
 std::string_view trimmed(const char (&field)[N]) {
-  std::string_view s(field, N);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  static_assert(N <= 32, "a bit a byte in 32 bits");
+  uint32_t text = 0;
+  for (size_t i = 0; i < N; ++i) text |= uint32_t{field[i] != ' '} << i;
+  if (text == 0) return {field + N, 0};
+  const auto first = static_cast<size_t>(std::countr_zero(text));
+  const auto end = static_cast<size_t>(32 - std::countl_zero(text));
+  return {field + first, end - first};
 }
 
 // "20", "20m" and "20M" are the same band: an operator may type the metres' sign.
@@ -66,21 +74,11 @@ bool readDate(const ContactRecord& r, FieldCache& cache) {
   return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The check counts as the entry form counts it, its leading number; two digits, as nearly
 // every check is, are read at once.
 int checkOf(const ContactRecord& r) {
   if (isDigit(r.check[0]) && isDigit(r.check[1])) return (r.check[0] - '0') * 10 + r.check[1] - '0';
   return checkValue(fieldText(r.check));
-}
-
-// hhmm, 0000 to 2359.
-bool isTime(const char (&t)[4]) {
-  for (const char c : t) {
-    if (!isDigit(c)) return false;
-  }
-  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && t[2] < '6';
 }
 
 }  // namespace
