@@ -37,29 +37,42 @@ void appendPadded(std::string& out, std::string_view s, size_t width) {
   if (s.size() < width) out.append(width - s.size(), ' ');
 }
 
-// A bit for each of the bytes I... of a field that is not a blank, a compare a byte with
-// no loop.
+// Words hold a field's bytes the first lowest, as memory does on this machine.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint32_t kBlanks = 0x20202020u;
+
+// The first N (up to four) bytes of a field in a word, the first lowest, blanks above
+// them; gathered byte by byte in a register, so that no word is read back from bytes
+// just stored.
 template <size_t... I>
-unsigned notBlankBits(const char* field, std::index_sequence<I...>) {
-  return ((unsigned{field[I] != ' '} << I) | ...);
+uint32_t fieldWord(const char* field, std::index_sequence<I...>) {
+  constexpr size_t n = sizeof...(I);
+  const uint32_t above = n == 4 ? 0 : kBlanks & (~0u << (8 * n));
+  return ((uint32_t{static_cast<uint8_t>(field[I])} << (8 * I)) | ... | above);
+}
+template <size_t N>
+uint32_t fieldWord(const char* field) {
+  static_assert(N >= 1 && N <= 4);
+  return fieldWord(field, std::make_index_sequence<N>{});
 }
 
-// How many of the first `N` bytes of a field, which does not start with a blank, come
-// before the blanks that end it: the highest byte that is not a blank gives it, with no
-// loop that stops at a different byte for nearly every contact.
-template <size_t N>
-size_t textLength(const char* field) {
-  return static_cast<size_t>(std::bit_width(notBlankBits(field, std::make_index_sequence<N>{})));
+// How many bytes of the word come before the blanks that end it, its first byte not a
+// blank. The high bit of each byte that is not a blank is set, with no carry between
+// bytes; the highest of them gives it. No loop that stops at a different byte for nearly
+// every contact, which the processor could not foresee.
+size_t textLength(uint32_t word) {
+  const uint32_t x = word ^ kBlanks;  // 0 for a blank
+  const uint32_t notBlank = (((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x) & 0x80808080u;
+  return static_cast<size_t>(std::bit_width(notBlank)) / 8;
 }
 
 // His number, up to four bytes of a field that starts with one, right-justified in four:
 // the bytes moved up by the blanks after them, blanks put in below, in one move.
 void putNumberRight(char* out, const char (&field)[5]) {
-  uint32_t word = 0;
-  std::memcpy(&word, field, kNumberWidth);
-  const size_t blanks = kNumberWidth - textLength<kNumberWidth>(field);
-  const uint32_t below = blanks == 0 ? 0 : 0xFFFFFFFFu >> (32 - 8 * blanks);
-  word = (word << (8 * blanks)) | (0x20202020u & below);
+  uint32_t word = fieldWord<kNumberWidth>(field);
+  const size_t blanks = kNumberWidth - textLength(word);
+  const uint32_t below = blanks == 0 ? 0 : kBlanks >> (32 - 8 * blanks);
+  word = (word << (8 * blanks)) | below;
   std::memcpy(out, &word, kNumberWidth);
 }
 
@@ -106,7 +119,7 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
   tail[kPrecAt] = r.prec[0];  // a blank when there is none
   std::memcpy(tail + kCheckAt, r.check, sizeof r.check);
   std::memcpy(tail + kSectionAt, r.section, kSectionWidth);
-  char* end = tail + kSectionAt + textLength<kSectionWidth>(r.section);
+  char* end = tail + kSectionAt + textLength(fieldWord<kSectionWidth>(r.section));
   std::memcpy(end, kLineEnd.data(), kLineEnd.size());
   return end + kLineEnd.size();
 }
