@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "airtime/utc_entry.h"
 #include "core/entry_form.h"
@@ -25,6 +26,13 @@ static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wi
 
 constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
+// A bit for each of the bytes I... of a field that is not a blank, a compare a byte with
+// no loop.
+template <size_t... I>
+uint32_t notBlankBits(const char* field, std::index_sequence<I...>) {
+  return ((uint32_t{field[I] != ' '} << I) | ...);
+}
+
 // The field without blanks at either end. Each byte that is not a blank sets a bit, and
 // the lowest and highest bits are the text's ends: a loop that stopped at the first
 // non-blank would stop at a different place for nearly every call, which the processor
@@ -32,11 +40,10 @@ constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 template <size_t N>
 std::string_view trimmed(const char (&field)[N]) {
   static_assert(N <= 32, "a bit a byte in 32 bits");
-  uint32_t text = 0;
-  for (size_t i = 0; i < N; ++i) text |= uint32_t{field[i] != ' '} << i;
+  const uint32_t text = notBlankBits(field, std::make_index_sequence<N>{});
   if (text == 0) return {field + N, 0};
   const auto first = static_cast<size_t>(std::countr_zero(text));
-  const auto end = static_cast<size_t>(32 - std::countl_zero(text));
+  const auto end = static_cast<size_t>(std::bit_width(text));
   return {field + first, end - first};
 }
 

@@ -18,17 +18,22 @@ class SerialText {
   // n's text (0 < n < kLimit) at `at`, with eight bytes of room there; returns the end of
   // its column. What lies after the end is left for the caller to write over.
   char* put(int32_t n, char* at) {
+    set(n);
+    return putBytes(std::max(digits_, kColumns), at);
+  }
+
+  // The same text without the blanks before it, for a field that gives its length first:
+  // set(n), then digits() and putDigits(at).
+  void set(int32_t n) {
     if (n == number_ + 1) {
       carry();
     } else {
       restart(n);
     }
     number_ = n;
-    const size_t width = std::max(digits_, kColumns);
-    const uint64_t column = text_ >> (8 * (kBytes - width));  // its last `width` bytes
-    std::memcpy(at, &column, kBytes);
-    return at + width;
   }
+  size_t digits() const { return digits_; }
+  char* putDigits(char* at) const { return putBytes(digits_, at); }
 
  private:
   // The text is kept in one word and written as one: bytes stored one by one and then
@@ -37,6 +42,13 @@ class SerialText {
   static_assert(std::endian::native == std::endian::little, "the text's word is little-endian");
   static constexpr size_t kBytes = sizeof(uint64_t);
   static constexpr uint64_t kBlanks = 0x2020202020202020u;
+
+  // The last `width` bytes of the text at `at`, eight bytes stored.
+  char* putBytes(size_t width, char* at) const {
+    const uint64_t column = text_ >> (8 * (kBytes - width));
+    std::memcpy(at, &column, kBytes);
+    return at + width;
+  }
 
   static constexpr int shiftOf(size_t i) { return static_cast<int>(8 * i); }
   uint64_t byteAt(size_t i) const { return (text_ >> shiftOf(i)) & 0xFF; }
