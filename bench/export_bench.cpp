@@ -5,6 +5,8 @@
 //   BM_ExportCabrillo    the export of the loaded log as the command writes it: every
 //                        contact read from the store and checked, its QSO line made, the
 //                        file written beside the old one and put in its place
+//   BM_MakeCabrillo      the same log made in memory, every block thrown away: the making
+//                        alone, without the file (no goal)
 //   BM_MakeAdif          the ADIF of the same log made in memory, every block thrown
 //                        away (no goal)
 //   BM_ExportCommand     the whole command as the binary runs it: the above, and before it
