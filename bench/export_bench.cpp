@@ -5,6 +5,10 @@
 //   BM_ExportCabrillo    the export of the loaded log as the command writes it: every
 //                        contact read from the store and checked, its QSO line made, the
 //                        file written beside the old one and put in its place
+//   BM_MakeCabrillo      the same log made in memory, every block thrown away: the making
+//                        alone, without the file (no goal)
+//   BM_MakeAdif          the ADIF of the same log made in memory, every block thrown
+//                        away (no goal)
 //   BM_ExportCommand     the whole command as the binary runs it: the above, and before it
 //                        station.conf read and checked, the store made, ss.dat loaded and
 //                        its multipliers counted (no goal: the load alone is some 2 x a read
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "bench_rig.h"
+#include "export/adif.h"
 #include "export/cabrillo.h"
 #include "export/export_command.h"
 #include "export/export_log.h"
@@ -176,6 +181,14 @@ int run(int argc, char** argv) {
       ExportOut out([&](const char*, size_t size) { made += size; });
       const std::string made_ = writeCabrillo(log, station, out);
       if (!made_.empty() || made != bytes.size()) s.SkipWithError("the making failed");
+    }
+  })->Unit(benchmark::kMillisecond);
+  // ADIF has no goal; its making alone, to see what it costs beside the Cabrillo log.
+  benchmark::RegisterBenchmark("BM_MakeAdif", [&](benchmark::State& s) {
+    for (auto _ : s) {
+      size_t made = 0;
+      ExportOut out([&](const char*, size_t size) { made += size; });
+      if (!writeAdif(log, station, out).empty() || made == 0) s.SkipWithError("the making failed");
     }
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ExportCommand", [&](benchmark::State& s) {

@@ -34,28 +34,47 @@ int32_t walkContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit
   return failed;
 }
 
+// Contacts first..last that the store hands over in place, each to visit(n, record) on
+// the store's own memory; returns the first contact it could not, which is last + 1 when
+// it handed over all of them.
+template <class Visit>
+int32_t visitInPlace(Logger& lg, int32_t first, int32_t last, Visit&& visit) {
+  static_assert(alignof(ContactRecord) == 1, "records lie one after the other, unaligned");
+  const int32_t inPlaceLast = std::min(last, lg.contest.capacity - 1);
+  uint8_t* elements = nullptr;
+  if (inPlaceLast < first ||
+      StoreElements(*lg.tk, lg.contest.storeHandle, first, inPlaceLast - first + 1, elements) != 0) {
+    return first;
+  }
+  auto* records = reinterpret_cast<ContactRecord*>(elements);
+  for (int32_t n = first; n <= inPlaceLast; ++n) visit(n, records[n - first]);
+  return inPlaceLast + 1;
+}
+
 // The same walk for a pass that changes contacts: visit(n, record) works on the store's
 // own memory, with no copy out and back, and says whether it changed the record. The
 // contacts the store cannot hand over in place go the copying way, a changed one put back,
 // and the first one it cannot give is shown with `report` as above.
 template <class Visit>
 int32_t changeContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit&& visit) {
-  static_assert(alignof(ContactRecord) == 1, "records lie one after the other, unaligned");
-  const int32_t inPlaceLast = std::min(last, lg.contest.capacity - 1);
-  uint8_t* elements = nullptr;
-  int32_t rest = first;
-  if (inPlaceLast >= first &&
-      StoreElements(*lg.tk, lg.contest.storeHandle, first, inPlaceLast - first + 1, elements) == 0) {
-    auto* records = reinterpret_cast<ContactRecord*>(elements);
-    for (int32_t n = first; n <= inPlaceLast; ++n) visit(n, records[n - first]);
-    rest = inPlaceLast + 1;
-  }
+  const int32_t rest =
+      visitInPlace(lg, first, last, [&](int32_t n, ContactRecord& record) { visit(n, record); });
   return walkContacts(
       lg, rest, last, report,
       [&](int32_t n, ContactRecord& record) {
         if (visit(n, record)) putRecord(lg, record, n);
       },
       [](int32_t) {});
+}
+
+// The same walk for a pass that only reads and must not pay for a copy of each contact:
+// visit(n, record) sees the store's own memory; the contacts the store cannot hand over in
+// place are copied out as walkContacts does, and one it cannot give goes to missing(n).
+template <class Visit, class Missing>
+int32_t readContacts(Logger& lg, int32_t first, int32_t last, Visit&& visit, Missing&& missing) {
+  const int32_t rest = visitInPlace(
+      lg, first, last, [&](int32_t n, const ContactRecord& record) { visit(n, record); });
+  return walkContacts(lg, rest, last, false, visit, missing);
 }
 
 }  // namespace sslog

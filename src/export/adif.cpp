@@ -1,14 +1,19 @@
 #include "export/adif.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "export/line_writer.h"
+#include "export/serial_text.h"
 
 namespace sslog {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-// Room for a record whatever its fields hold, beside the station's own texts.
+// Room for a record whatever its fields hold, beside the station's own texts, and for the
+// whole widths copied past them.
 constexpr size_t kRecordRoom = 400;
 
 // <NAME:length>value and a blank: the length is the value's in bytes.
@@ -30,49 +35,130 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// What every record repeats, made once.
-struct StationParts {
-  std::string_view mode;       // CW or SSB
-  std::string_view contestId;  // ARRL-SS-CW or ARRL-SS-SSB
-  std::string_view call;
-  std::string_view section;
-  std::string sent;  // the precedence and check sent, ADIF having no fields for them
+// A record is the fields that change from one contact to the next, written one by one,
+// and pieces that every record, or every one of a band, repeats, made once and copied
+// whole: a full log has a million records, and a call per field to a copy of a length
+// known only then would cost most of the time.
+// A piece's bytes padded out to kPieceRoom at least, so that any piece that fits the
+// room is copied with a width known when compiling.
+constexpr size_t kPieceRoom = 96;
+struct Piece {
+  std::string bytes;
+  size_t size = 0;
 };
 
-StationParts stationParts(const StationSettings& s) {
-  const bool cw = s.mode == "CW";
-  return {cw ? "CW" : "SSB", cw ? "ARRL-SS-CW" : "ARRL-SS-SSB", s.call, s.section,
-          s.precedence + " " + s.check};
+Piece piece(std::string text) {
+  Piece p;
+  p.size = text.size();
+  if (text.size() < kPieceRoom) text.resize(kPieceRoom, ' ');
+  p.bytes = std::move(text);
+  return p;
 }
 
-void writeRecord(const ContactFields& f, const StationParts& st, ExportOut& out) {
-  const size_t room = kRecordRoom + st.call.size() + st.section.size() + st.sent.size();
-  char* start = out.room(room);
-  LineWriter w(start);
-  char date[8] = {f.date[0], f.date[1], f.date[2], f.date[3],
-                  f.date[5], f.date[6], f.date[8], f.date[9]};
-  char number[20];
-  LineWriter n(number);
-  n.number(f.number);
-  field(w, "CALL", f.call);
-  field(w, "QSO_DATE", {date, sizeof date});
-  field(w, "TIME_ON", {f.time, sizeof f.time});
-  field(w, "BAND", f.band->adif);
-  field(w, "FREQ", f.band->mhz);
-  field(w, "MODE", st.mode);
-  field(w, "CONTEST_ID", st.contestId);
-  field(w, "STATION_CALLSIGN", st.call);
+char* putPiece(char* at, const Piece& p) {
+  std::memcpy(at, p.bytes.data(), p.size <= kPieceRoom ? kPieceRoom : p.size);
+  return at + p.size;
+}
+
+struct AdifPieces {
+  Piece station;  // MODE, CONTEST_ID, STATION_CALLSIGN
+  Piece end;      // MY_ARRL_SECT, STX_STRING (the precedence and check sent) and <EOR>
+  const BandRow* band = nullptr;
+  Piece bandFields;  // BAND and FREQ of `band`
+};
+
+std::string fieldText(std::string_view name, std::string_view value) {
+  char text[200];
+  LineWriter w(text);
+  field(w, name, value);
+  return {text, static_cast<size_t>(w.at - text)};
+}
+
+AdifPieces adifPieces(const StationSettings& s) {
+  const bool cw = s.mode == "CW";
+  AdifPieces p;
+  p.station = piece(fieldText("MODE", cw ? "CW" : "SSB") +
+                    fieldText("CONTEST_ID", cw ? "ARRL-SS-CW" : "ARRL-SS-SSB") +
+                    fieldText("STATION_CALLSIGN", s.call));
+  // ADIF has no fields for the precedence and check sent.
+  p.end = piece(fieldText("MY_ARRL_SECT", s.section) +
+                fieldText("STX_STRING", s.precedence + " " + s.check) + "<EOR>" +
+                std::string(kLineEnd));
+  return p;
+}
+
+const Piece& bandFields(AdifPieces& p, const BandRow& band) {
+  if (p.band != &band) {
+    p.bandFields = piece(fieldText("BAND", band.adif) + fieldText("FREQ", band.mhz));
+    p.band = &band;
+  }
+  return p.bandFields;
+}
+
+// A length below 100: every field of a record is shorter.
+char* putLength(char* at, size_t n) {
+  if (n >= 10) *at++ = static_cast<char>('0' + n / 10);
+  *at++ = static_cast<char>('0' + n % 10);
+  return at;
+}
+
+// <NAME:length>value and a blank, `tag` being "<NAME:". The value is a text of the
+// record's own field, `Width` bytes wide, and lies within it, so the field's width is
+// copied at once from its start, staying inside the record, and the part after it is
+// written over: a copy of a width known when compiling, with no call.
+template <size_t Width, size_t N>
+char* putField(char* at, const char (&tag)[N], std::string_view value) {
+  std::memcpy(at, tag, N - 1);
+  at = putLength(at + N - 1, value.size());
+  *at++ = '>';
+  std::memcpy(at, value.data(), Width);
+  at += value.size();
+  *at++ = ' ';
+  return at;
+}
+
+// QSO_DATE and TIME_ON, both always their width.
+char* putDateAndTime(char* at, const ContactFields& f) {
+  static constexpr std::string_view kDate = "<QSO_DATE:8>";
+  static constexpr std::string_view kTime = " <TIME_ON:4>";
+  std::memcpy(at, kDate.data(), kDate.size());
+  at += kDate.size();
+  std::memcpy(at, f.date, 4);  // yyyy-mm-dd without its dashes
+  std::memcpy(at + 4, f.date + 5, 2);
+  std::memcpy(at + 6, f.date + 8, 2);
+  std::memcpy(at + 8, kTime.data(), kTime.size());
+  at += 8 + kTime.size();
+  std::memcpy(at, f.time, sizeof f.time);
+  at[sizeof f.time] = ' ';
+  return at + sizeof f.time + 1;
+}
+
+// STX, the own serial number, carried on from the record before.
+char* putSerial(char* at, int32_t n, SerialText& serial) {
+  static constexpr std::string_view kTag = "<STX:";
+  std::memcpy(at, kTag.data(), kTag.size());
+  serial.set(n);
+  at = putLength(at + kTag.size(), serial.digits());
+  *at++ = '>';
+  at = serial.putDigits(at);
+  *at++ = ' ';
+  return at;
+}
+
+char* writeRecord(const ContactFields& f, AdifPieces& p, SerialText& serial, char* at) {
+  using R = ContactRecord;
+  at = putField<sizeof R::call>(at, "<CALL:", f.call);
+  at = putDateAndTime(at, f);
+  at = putPiece(at, bandFields(p, *f.band));
+  at = putPiece(at, p.station);
   // SRX is a whole number; a number logged with other characters in it is kept as text.
-  field(w, allDigits(f.hisNumber) ? "SRX" : "SRX_STRING", f.hisNumber);
-  field(w, "STX", {number, static_cast<size_t>(n.at - number)});
-  field(w, "PRECEDENCE", f.precedence);
-  field(w, "CHECK", {f.check, sizeof f.check});
-  field(w, "ARRL_SECT", f.section);
-  field(w, "MY_ARRL_SECT", st.section);
-  field(w, "STX_STRING", st.sent);
-  w.text("<EOR>");
-  w.text(kLineEnd);
-  out.unused(room - static_cast<size_t>(w.at - start));
+  at = allDigits(f.hisNumber) ? putField<sizeof R::hisNumber>(at, "<SRX:", f.hisNumber)
+                              : putField<sizeof R::hisNumber>(at, "<SRX_STRING:", f.hisNumber);
+  at = putSerial(at, f.number, serial);
+  at = putField<sizeof R::prec>(at, "<PRECEDENCE:", f.precedence);
+  at = putField<sizeof f.check>(at, "<CHECK:", {f.check, sizeof f.check});
+  at = putField<sizeof R::section>(at, "<ARRL_SECT:", f.section);
+  return putPiece(at, p.end);
 }
 
 void writeHeader(ExportOut& out) {
@@ -93,8 +179,13 @@ void writeHeader(ExportOut& out) {
 
 std::string writeAdif(ExportLog& log, const StationSettings& s, ExportOut& out) {
   writeHeader(out);
-  const StationParts st = stationParts(s);
-  std::string error = forEachContact(log, [&](const ContactFields& f) { writeRecord(f, st, out); });
+  AdifPieces pieces = adifPieces(s);
+  const size_t room = kRecordRoom + pieces.station.size + pieces.end.size + 3 * kPieceRoom;
+  SerialText serial;
+  std::string error = forEachContact(log, [&](const ContactFields& f) {
+    char* start = out.room(room);
+    out.unused(room - static_cast<size_t>(writeRecord(f, pieces, serial, start) - start));
+  });
   if (!error.empty()) return error;
   out.flush();
   return {};

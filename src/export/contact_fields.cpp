@@ -1,6 +1,9 @@
 #include "export/contact_fields.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "airtime/utc_entry.h"
 #include "core/entry_form.h"
@@ -23,13 +26,25 @@ static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wi
 
 constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
-// The field without blanks at either end.
+// A bit for each of the bytes I... of a field that is not a blank, a compare a byte with
+// no loop.
+template <size_t... I>
+uint32_t notBlankBits(const char* field, std::index_sequence<I...>) {
+  return ((uint32_t{field[I] != ' '} << I) | ...);
+}
+
+// The field without blanks at either end. Each byte that is not a blank sets a bit, and
+// the lowest and highest bits are the text's ends: a loop that stopped at the first
+// non-blank would stop at a different place for nearly every call, which the processor
+// cannot foresee, and a full log has a million of them.
 template <size_t N>
 std::string_view trimmed(const char (&field)[N]) {
-  std::string_view s(field, N);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  static_assert(N <= 32, "a bit a byte in 32 bits");
+  const uint32_t text = notBlankBits(field, std::make_index_sequence<N>{});
+  if (text == 0) return {field + N, 0};
+  const auto first = static_cast<size_t>(std::countr_zero(text));
+  const auto end = static_cast<size_t>(std::bit_width(text));
+  return {field + first, end - first};
 }
 
 // "20", "20m" and "20M" are the same band: an operator may type the metres' sign.
@@ -66,21 +81,11 @@ bool readDate(const ContactRecord& r, FieldCache& cache) {
   return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The check counts as the entry form counts it, its leading number; two digits, as nearly
 // every check is, are read at once.
 int checkOf(const ContactRecord& r) {
   if (isDigit(r.check[0]) && isDigit(r.check[1])) return (r.check[0] - '0') * 10 + r.check[1] - '0';
   return checkValue(fieldText(r.check));
-}
-
-// hhmm, 0000 to 2359.
-bool isTime(const char (&t)[4]) {
-  for (const char c : t) {
-    if (!isDigit(c)) return false;
-  }
-  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && t[2] < '6';
 }
 
 }  // namespace

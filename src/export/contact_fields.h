@@ -3,6 +3,7 @@
 // the time on, the numbers and the exchange, each read from its field of the record and
 // checked. A field that cannot be read stops the export, named by the contact's number.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,29 @@ struct FieldCache {
   char bandField[4] = {};
   const BandRow* band = nullptr;
 };
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// hhmm, 0000 to 2359. Every test is made, none skipped, so that the answer costs no
+// branch: nearly every time is good.
+inline bool isTime(const char (&t)[4]) {
+  const bool digits = isDigit(t[0]) & isDigit(t[1]) & isDigit(t[2]) & isDigit(t[3]);
+  return digits & ((t[0] - '0') * 10 + (t[1] - '0') < 24) & (t[2] < '6');
+}
+
+// Whether readContactFields would read r without an error, told from what it read last:
+// r's band and date are the ones it read last, its time is hhmm and its check two digits
+// 01..99. A log is long runs of one band and one date, so this is nearly every contact,
+// and its band and date are then the cache's.
+inline bool readsAsLast(const ContactRecord& r, const FieldCache& cache) {
+  const bool sameBand =
+      cache.band != nullptr && std::memcmp(cache.bandField, r.band, sizeof r.band) == 0;
+  const bool sameDate =
+      cache.dateKnown && std::memcmp(cache.dateField, r.date, sizeof r.date) == 0;
+  const bool twoDigitCheck = isDigit(r.check[0]) & isDigit(r.check[1]) &
+                             !(r.check[0] == '0' && r.check[1] == '0');
+  return sameBand & sameDate & isTime(r.onTime) & twoDigitCheck;
+}
 
 // Fills `f` from contact n's record (which must outlive it); false, with the error naming
 // the contact and its field, when a field cannot be read.

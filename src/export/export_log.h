@@ -31,23 +31,33 @@ struct ExportLog {
 // file is never created or changed.
 std::string loadExportLog(ExportLog& log);
 
-// Contacts 1..qsoCount in log order, each read into its fields and handed to
-// visit(fields); the first one that cannot be read stops the walk and is the error.
+// Contacts 1..qsoCount in log order, each record handed to visit(n, record, error) in the
+// store's own memory. The first contact the store cannot give, or the first error visit
+// sets, is the error; no record is visited after it.
 template <class Visit>
-std::string forEachContact(ExportLog& log, Visit&& visit) {
+std::string forEachRecord(ExportLog& log, Visit&& visit) {
   std::string error;
-  FieldCache cache;
-  ContactFields f;
-  walkContacts(
-      log.lg, 1, log.lg.contest.qsoCount, false,
+  readContacts(
+      log.lg, 1, log.lg.contest.qsoCount,
       [&](int32_t n, const ContactRecord& record) {
-        if (error.empty() && readContactFields(n, record, cache, f, error)) visit(f);
+        if (error.empty()) visit(n, record, error);
       },
       [&](int32_t n) {
         if (error.empty())
           error = "contact " + std::to_string(n) + " cannot be read from the store";
       });
   return error;
+}
+
+// The same walk with each contact read into its fields and handed to visit(fields); the
+// first one that cannot be read is the error.
+template <class Visit>
+std::string forEachContact(ExportLog& log, Visit&& visit) {
+  FieldCache cache;
+  ContactFields f;
+  return forEachRecord(log, [&](int32_t n, const ContactRecord& record, std::string& error) {
+    if (readContactFields(n, record, cache, f, error)) visit(f);
+  });
 }
 
 }  // namespace sslog

@@ -116,5 +116,34 @@ TEST(CabrilloColumns, ANumberWiderThanItsColumnIsKeptWholeAndMovesTheRestAlong) 
   EXPECT_NE(run.out.find("CLAIMED-SCORE: 20000\r\n"), std::string::npos);
 }
 
+// Each ADIF value is as long as its tag says, whatever width it has in its record: the
+// record's texts are copied a whole field at once and cut to their length.
+TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {
+  std::vector<Contact> log(
+      9, Contact{"20", "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
+  log.push_back({"20", "11-06-94", "0116", "", "12A", "", "KH6ABCDEFG", "07", "PAC", ""});
+  log.push_back({"80", "11-07-26", "2359", "", "5", "Q", " W1AW", "99", "X", ""});
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const CommandRun run = runExport({"adif"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string tail =
+      "<MODE:2>CW <CONTEST_ID:10>ARRL-SS-CW <STATION_CALLSIGN:5>W1XYZ ";
+  const std::string end = "<MY_ARRL_SECT:2>CT <STX_STRING:4>A 07 <EOR>\r\n";
+  EXPECT_NE(run.out.find("\n<CALL:4>K9ZO <QSO_DATE:8>19941106 <TIME_ON:4>0115 <BAND:3>20M "
+                         "<FREQ:6>14.000 " + tail +
+                         "<SRX:4>4444 <STX:1>9 <PRECEDENCE:1>A <CHECK:2>69 <ARRL_SECT:2>IL " + end),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n<CALL:10>KH6ABCDEFG <QSO_DATE:8>19941106 <TIME_ON:4>0116 <BAND:3>20M "
+                         "<FREQ:6>14.000 " + tail +
+                         "<SRX_STRING:3>12A <STX:2>10 <PRECEDENCE:0> <CHECK:2>07 "
+                         "<ARRL_SECT:3>PAC " + end),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\n<CALL:4>W1AW <QSO_DATE:8>20261107 <TIME_ON:4>2359 <BAND:3>80M "
+                         "<FREQ:5>3.500 " + tail +
+                         "<SRX:1>5 <STX:2>11 <PRECEDENCE:1>Q <CHECK:2>99 <ARRL_SECT:1>X " + end),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace sslog::test
