@@ -89,8 +89,9 @@ TEST(OneCopy, ASecondStartInTheFolderIsRefusedNamingTheFirstAndChangesNothing) {
   test::TempDir dir;
   ASSERT_EQ(test::shellOutput("printf '%049d' 0 > ss.dat && echo ok"), "ok\n");
   PtyRun first;
-  // The alternate screen: the first copy is past its start checks and holds the folder.
-  ASSERT_TRUE(first.waitOutput("\x1b[?1049h", 5000)) << first.output();
+  // The band question: the first copy holds the folder and has made its files (airtime.dat
+  // comes after the screen is taken).
+  ASSERT_TRUE(first.waitOutput("Enter Current Band", 5000)) << first.output();
   struct stat before {};
   ASSERT_EQ(::stat("ss.dat", &before), 0);
   const std::string listing = test::shellOutput("ls -a");
