@@ -18,6 +18,9 @@ void mouseReport(Mouse& mouse, int row, int col, uint8_t buttons) {
   mouse.col = limit(col, mouse.leftCol, mouse.rightCol);
   if (buttons == mouse.buttons) return;  // a move: the latest place is enough
   mouse.buttons = buttons;
+  // Only a pointer on the screen takes clicks: one made on the logging screen, where
+  // nothing reads the mouse, must not act on the next list shown minutes later.
+  if (!mouse.cursorShown) return;
   if (mouse.latched.size() == kMouseLatchSize) mouse.latched.pop_front();
   mouse.latched.push_back(MouseReading{mouse.row, mouse.col, buttons});
 }

@@ -31,8 +31,8 @@ struct Mouse {
   std::deque<MouseReading> latched;
 };
 
-// A report from the terminal: the pointer moves (kept inside the window) and a change of
-// the buttons is latched.
+// A report from the terminal: the pointer moves (kept inside the window) and, while the
+// pointer is shown, a change of the buttons is latched.
 void mouseReport(Mouse& mouse, int row, int col, uint8_t buttons);
 
 // The oldest latched change, or the pointer as it is now when none waits.

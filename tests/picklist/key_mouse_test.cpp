@@ -5,12 +5,15 @@
 #include <string>
 
 #include "pick_rig.h"
+#include "picklist/mouse_layer.h"
 
 namespace sslog {
 namespace {
 
 class GetKeyOrMouseTest : public test::PickRig {
  protected:
+  // The pointer is shown, as the pick list shows it while it polls: clicks are taken.
+  GetKeyOrMouseTest() { ShowMouse(pl); }
   std::string poll() {
     std::string key = "stale";
     GetKeyOrMouse(pl, p, key, 0);

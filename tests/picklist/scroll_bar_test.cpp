@@ -21,7 +21,11 @@ constexpr int kMarked = 0x31;
 
 class ScrollBarTest : public test::PickRig {
  protected:
-  ScrollBarTest() { box(1, 1, 15, 80); }
+  // The pointer is shown, as the pick list shows it while it waits: clicks are taken.
+  ScrollBarTest() {
+    box(1, 1, 15, 80);
+    ShowMouse(pl);
+  }
 
   void box(int top, int left, int bottom, int right) {
     p.Row = static_cast<int16_t>(top);
@@ -38,7 +42,9 @@ class ScrollBarTest : public test::PickRig {
     callersLook(position);
     ScrollBar(pl, p, kind, total_, position_);
   }
+  // The pick list shows the pointer while it waits (the bar hides it again as it ends).
   void callersLook(int16_t position) {
+    ShowMouse(pl);
     if (position >= 0 && p.MouseButtons != 0) PollKeyMouse(pl, p);
   }
 

@@ -17,8 +17,15 @@ std::ostream& operator<<(std::ostream& os, const MouseReading& r) {
 
 namespace {
 
-TEST(MouseLatch, PressAndReleaseInOneBurstAreBothReadInOrder) {
+// A mouse whose pointer is on the screen: the latch takes its clicks.
+Mouse shownMouse() {
   Mouse mouse;
+  mouse.cursorShown = true;
+  return mouse;
+}
+
+TEST(MouseLatch, PressAndReleaseInOneBurstAreBothReadInOrder) {
+  Mouse mouse = shownMouse();
   mouseReport(mouse, 4, 10, 1);
   mouseReport(mouse, 4, 10, 0);
   mouseReport(mouse, 7, 20, 2);
@@ -31,7 +38,7 @@ TEST(MouseLatch, PressAndReleaseInOneBurstAreBothReadInOrder) {
 }
 
 TEST(MouseLatch, MovesAreNotLatchedButMoveThePointer) {
-  Mouse mouse;
+  Mouse mouse = shownMouse();
   mouseReport(mouse, 2, 2, 0);
   mouseReport(mouse, 3, 3, 0);
   EXPECT_TRUE(mouse.latched.empty());
@@ -48,7 +55,7 @@ TEST(MouseLatch, MovesAreNotLatchedButMoveThePointer) {
 }
 
 TEST(MouseLatch, AFullLatchDropsTheOldestChange) {
-  Mouse mouse;
+  Mouse mouse = shownMouse();
   for (size_t i = 0; i <= kMouseLatchSize; ++i) {
     mouseReport(mouse, static_cast<int>(i % 25) + 1, 1, static_cast<uint8_t>(i % 2 == 0 ? 1 : 0));
   }
@@ -57,7 +64,7 @@ TEST(MouseLatch, AFullLatchDropsTheOldestChange) {
 }
 
 TEST(MouseLatch, TheWindowClampsThePointerAndWhatIsLatched) {
-  Mouse mouse;
+  Mouse mouse = shownMouse();
   mouseReport(mouse, 20, 70, 0);
   mouseSetWindow(mouse, 2, 10, 5, 40);
   EXPECT_EQ(mouseTake(mouse), (MouseReading{10, 40, 0}));  // moved inside at once
@@ -76,6 +83,7 @@ TEST(MouseLatch, TheHeadlessClickIsAPressAndItsReleaseInOneStep) {
   HeadlessBackend b;
   Machine m;
   headlessMachine(m, b);
+  m.mouse.cursorShown = true;
   b.click(6, 33);
   b.mouse(8, 9, 2);
   pumpOnce(m, 0);
@@ -84,6 +92,20 @@ TEST(MouseLatch, TheHeadlessClickIsAPressAndItsReleaseInOneStep) {
   EXPECT_EQ(mouseTake(m.mouse), (MouseReading{6, 33, 0}));
   pumpOnce(m, 0);
   EXPECT_EQ(mouseTake(m.mouse), (MouseReading{8, 9, 2}));
+}
+
+// Where nothing shows the pointer (the logging screen) nothing reads the mouse: a click
+// there is not kept for the next list, only the pointer's place and buttons are.
+TEST(MouseLatch, ClicksWhileThePointerIsHiddenAreNotKept) {
+  Mouse mouse;
+  mouseReport(mouse, 3, 30, 2);
+  mouseReport(mouse, 3, 30, 0);
+  mouseReport(mouse, 5, 7, 1);
+  EXPECT_TRUE(mouse.latched.empty());
+  EXPECT_EQ(mouseTake(mouse), (MouseReading{5, 7, 1}));
+  mouse.cursorShown = true;
+  mouseReport(mouse, 5, 7, 0);
+  EXPECT_EQ(mouseTake(mouse), (MouseReading{5, 7, 0}));
 }
 
 }  // namespace

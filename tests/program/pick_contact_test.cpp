@@ -204,6 +204,21 @@ TEST(ListOfContacts, ALeftClickHighlightsALineAndEnterChoosesIt) {
   EXPECT_EQ(form, "20  ║11-07-26║2100       ║ 2  ");
 }
 
+// A click on the logging screen, where nothing reads the mouse, is not kept for the list:
+// a right click there would otherwise close the next F5 at once.
+TEST(ListOfContacts, AClickOnTheLoggingScreenDoesNotActOnTheNextList) {
+  ListRig r(5);
+  r.rig.b.click(8, 20, 2);
+  r.rig.b.click(3, 20);
+  r.rig.fkey(5);
+  r.look();
+  r.rig.up();
+  r.look();
+  r.rig.esc();
+  r.run();
+  EXPECT_EQ(r.seen, (std::vector<std::string>{"K5", "K4"}));
+}
+
 TEST(ListOfContacts, TheListLineHoldsEachFieldInItsColumns) {
   ContactRecord r = blankRecord();
   setField(r.band, "160");
