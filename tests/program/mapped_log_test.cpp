@@ -9,6 +9,7 @@
 
 #include "core/store_access.h"
 #include "logger_fixture.h"
+#include "numbered_contacts.h"
 #include "platform/files.h"
 
 namespace sslog {
@@ -23,17 +24,8 @@ std::string bytesOf(const ContactRecord& r) {
 // Contact n of the log, numbered right: CT everywhere but for RI at 100, ME at 200 and NH
 // at 300, so that its multipliers lie in pages 0, 1, 2 and 3.
 ContactRecord contact(int n) {
-  ContactRecord r = blankRecord();
-  setField(r.band, "20");
-  setField(r.date, "11-07-26");
-  setField(r.onTime, "2100");
-  setField(r.call, "K" + std::to_string(n));
-  setField(r.hisNumber, "1");
-  setField(r.prec, "A");
-  setField(r.check, "50");
   const char* section = n == 100 ? "RI" : n == 200 ? "ME" : n == 300 ? "NH" : "CT";
-  setField(r.section, section);
-  setMyNumber(r, n);
+  ContactRecord r = test::numberedContact(n, section);
   const char* mult = n == 1 ? " 1" : n == 100 ? " 2" : n == 200 ? " 3" : n == 300 ? " 4" : "  ";
   std::memcpy(r.multNumber, mult, 2);
   return r;

@@ -7,6 +7,7 @@
 
 #include "core/pick_contact.h"
 #include "logger_fixture.h"
+#include "numbered_contacts.h"
 #include "platform/files.h"
 
 namespace sslog {
@@ -16,23 +17,7 @@ constexpr char kHighlightAttr[] = "4F";  // the colour set's highlight bar
 constexpr int kCallColumn = 52;       // the call's place in a list line, from column 3
 
 // A log of n contacts, K1 .. Kn, all on 20 m.
-void writeLog(int n) {
-  std::string log;
-  for (int i = 1; i <= n; ++i) {
-    ContactRecord r = blankRecord();
-    setField(r.band, "20");
-    setField(r.date, "11-07-26");
-    setField(r.onTime, "2100");
-    setField(r.call, "K" + std::to_string(i));
-    setField(r.hisNumber, "1");
-    setField(r.prec, "A");
-    setField(r.check, "50");
-    setField(r.section, "CT");
-    setMyNumber(r, i);
-    log.append(reinterpret_cast<const char*>(&r), sizeof r);
-  }
-  ASSERT_TRUE(fileReplace("ss.dat", log).ok());
-}
+void writeLog(int n) { ASSERT_TRUE(fileReplace("ss.dat", test::numberedLog(n)).ok()); }
 
 // The call on the highlighted line of the box, or "" when no line is highlighted.
 std::string highlightedCall(const Machine& m) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/contact_record.h"
+#include "numbered_contacts.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -16,20 +16,7 @@ namespace {
 
 // Thirty contacts K1..K30: F5 shows the page of 27..30 with the bar in column 80.
 void writeLog(const std::string& dir) {
-  std::ofstream out(dir + "/ss.dat", std::ios::binary);
-  for (int i = 1; i <= 30; ++i) {
-    ContactRecord r = blankRecord();
-    setField(r.band, "20");
-    setField(r.date, "11-07-26");
-    setField(r.onTime, "2100");
-    setField(r.call, "K" + std::to_string(i));
-    setField(r.hisNumber, "1");
-    setField(r.prec, "A");
-    setField(r.check, "50");
-    setField(r.section, "CT");
-    setMyNumber(r, i);
-    out.write(reinterpret_cast<const char*>(&r), sizeof r);
-  }
+  std::ofstream(dir + "/ss.dat", std::ios::binary) << test::numberedLog(30);
 }
 
 // An SGR mouse report (ESC [ < b ; column ; row M or m) as send-keys -H arguments.
