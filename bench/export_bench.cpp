@@ -18,12 +18,8 @@
 // them against the goal at the end and exits with 1, after a "GOAL MISSED" line, when the
 // goal is missed.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +33,7 @@
 #include "export/station_settings.h"
 #include "platform/files.h"
 #include "sample_log.h"
+#include "write_reference.h"
 
 namespace sslog::bench {
 namespace {
@@ -52,16 +49,6 @@ struct Figures {
   Timing write, exported, command;
 };
 
-// The same bytes to a new file with one write(), as the reference; 0 or the errno.
-int writeOnce(const std::string& bytes) {
-  const int fd = ::open(kPlainFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-  int error = wrote < 0 ? errno : (static_cast<size_t>(wrote) != bytes.size() ? ENOSPC : 0);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 // The command as main hands it over; its exit status.
 int exportCabrillo() {
   std::string words[] = {"sslog", "export", "cabrillo", "-o", kExportFile};
@@ -69,46 +56,6 @@ int exportCabrillo() {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   return runExportCommand(static_cast<int>(std::size(words)), argv.data(), stdout, stderr);
-}
-
-void writeExportBytes(benchmark::State& state, Timing& t, const std::string& bytes) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    ::unlink(kPlainFile);  // a new file each time
-    state.ResumeTiming();
-    const auto start = Clock::now();
-    const int error = writeOnce(bytes);
-    t.add(Clock::now() - start);
-    if (error != 0) {
-      t.failed = true;
-      state.SkipWithError(("the write failed: " + std::string(std::strerror(error))).c_str());
-      break;
-    }
-  }
-  ::unlink(kPlainFile);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-}
-
-// Runs `once` (which gives the failure, or an empty string) as often as the library asks.
-template <class Once>
-void exportRuns(benchmark::State& state, Timing& t, const std::string& bytes, Once&& once) {
-  std::string failure;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    failure = once();
-    t.add(Clock::now() - start);
-    if (!failure.empty()) break;
-  }
-  // What the timed runs wrote must be the log the reference writes.
-  std::string written;
-  if (failure.empty() && (!fileReadAll(kExportFile, written).ok() || written != bytes)) {
-    failure = "the log written differs from the first one";
-  }
-  if (!failure.empty()) {
-    t.failed = true;
-    state.SkipWithError(failure.c_str());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
 bool reportGoals(const Figures& f, size_t bytes) {
@@ -151,7 +98,7 @@ int run(int argc, char** argv) {
   if (failure.empty() && !fileReadAll(kExportFile, bytes).ok()) failure = "no export.cbr";
   // The first write after the set-up waits on what the set-up left to the system: each
   // side makes its first one untimed.
-  if (failure.empty() && writeOnce(bytes) != 0) failure = "the plain write failed";
+  if (failure.empty() && writeOnce(kPlainFile, bytes) != 0) failure = "the plain write failed";
   ::unlink(kPlainFile);
   if (!failure.empty()) {
     std::fprintf(stderr, "export_bench: %s\n", failure.c_str());
@@ -169,10 +116,10 @@ int run(int argc, char** argv) {
   }
   Figures f;
   benchmark::RegisterBenchmark("BM_WriteExportBytes", [&](benchmark::State& s) {
-    writeExportBytes(s, f.write, bytes);
+    writeBytesRuns(s, f.write, kPlainFile, bytes);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ExportCabrillo", [&](benchmark::State& s) {
-    exportRuns(s, f.exported, bytes,
+    writerRuns(s, f.exported, kExportFile, bytes,
                [&] { return writeExportFile(ExportFormat::Cabrillo, log, station, kExportFile); });
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_MakeCabrillo", [&](benchmark::State& s) {
@@ -192,7 +139,7 @@ int run(int argc, char** argv) {
     }
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ExportCommand", [&](benchmark::State& s) {
-    exportRuns(s, f.command, bytes, [] {
+    writerRuns(s, f.command, kExportFile, bytes, [] {
       const int status = exportCabrillo();
       return status == 0 ? std::string() : "the command ended with " + std::to_string(status);
     });

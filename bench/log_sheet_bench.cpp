@@ -8,12 +8,8 @@
 // itself, prints them against the goal at the end and exits with 1, after a "GOAL MISSED"
 // line, when the goal is missed.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,6 +18,7 @@
 #include "core/log_sheet.h"
 #include "platform/files.h"
 #include "sample_log.h"
+#include "write_reference.h"
 
 namespace sslog::bench {
 namespace {
@@ -32,57 +29,6 @@ constexpr char kPlainFile[] = "plain.txt";
 struct Figures {
   Timing write, sheet;
 };
-
-// The same bytes to a new file with one write(), as the reference; 0 or the errno.
-int writeOnce(const std::string& bytes) {
-  const int fd = ::open(kPlainFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-  int error = wrote < 0 ? errno : (static_cast<size_t>(wrote) != bytes.size() ? ENOSPC : 0);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
-void writeSheetBytes(benchmark::State& state, Timing& t, const std::string& bytes) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    ::unlink(kPlainFile);  // a new file each time
-    state.ResumeTiming();
-    const auto start = Clock::now();
-    const int error = writeOnce(bytes);
-    t.add(Clock::now() - start);
-    if (error != 0) {
-      t.failed = true;
-      state.SkipWithError(("the write failed: " + std::string(std::strerror(error))).c_str());
-      break;
-    }
-  }
-  ::unlink(kPlainFile);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-}
-
-void writeLogSheetRuns(benchmark::State& state, Timing& t, Rig& rig, const std::string& bytes) {
-  std::string failure;
-  for (auto _ : state) {
-    FileResult r;
-    const auto start = Clock::now();
-    const bool returned = rig.run([&] { r = writeLogSheet(rig.lg, 125); });
-    t.add(Clock::now() - start);
-    if (!returned) failure = "writing the sheet ended the program";
-    if (failure.empty() && !r.ok()) failure = "writing the sheet failed: " + r.message;
-    if (!failure.empty()) break;
-  }
-  // What the timed runs wrote must be the sheet the reference writes.
-  std::string written;
-  if (failure.empty() && (!fileReadAll(kLogSheetFile, written).ok() || written != bytes)) {
-    failure = "the sheet written differs from the first one";
-  }
-  if (!failure.empty()) {
-    t.failed = true;
-    state.SkipWithError(failure.c_str());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-}
 
 bool reportGoals(const Figures& f, size_t bytes) {
   std::printf("\nGoals, from this program's own timing of the same runs (sheet of %.1f MB):\n",
@@ -123,7 +69,7 @@ int run(int argc, char** argv) {
   if (failure.empty() && !fileReadAll(kLogSheetFile, bytes).ok()) failure = "no sweeps.txt";
   // The first write after the set-up waits on what the set-up left to the system (up to
   // ten times as long here): each side makes its first one untimed.
-  if (failure.empty() && writeOnce(bytes) != 0) failure = "the plain write failed";
+  if (failure.empty() && writeOnce(kPlainFile, bytes) != 0) failure = "the plain write failed";
   ::unlink(kPlainFile);
   if (!failure.empty()) {
     std::fprintf(stderr, "log_sheet_bench: %s\n", failure.c_str());
@@ -131,10 +77,16 @@ int run(int argc, char** argv) {
   }
   Figures f;
   benchmark::RegisterBenchmark("BM_WriteSheetBytes", [&](benchmark::State& s) {
-    writeSheetBytes(s, f.write, bytes);
+    writeBytesRuns(s, f.write, kPlainFile, bytes);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_WriteLogSheet", [&](benchmark::State& s) {
-    writeLogSheetRuns(s, f.sheet, *rig, bytes);
+    writerRuns(s, f.sheet, kLogSheetFile, bytes, [&]() -> std::string {
+      FileResult r;
+      if (!rig->run([&] { r = writeLogSheet(rig->lg, 125); })) {
+        return "writing the sheet ended the program";
+      }
+      return r.ok() ? std::string() : "writing the sheet failed: " + r.message;
+    });
   })->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

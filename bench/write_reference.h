@@ -1,0 +1,75 @@
+#pragma once
+// The benchmarks of a writer of a whole file (the log sheet, the exports) against the
+// least any writer pays: the same bytes written to a new file with one write(), no fsync.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "bench_rig.h"
+#include "platform/files.h"
+
+namespace sslog::bench {
+
+// The bytes to a new file `name` with one write(); 0 or the errno.
+inline int writeOnce(const char* name, const std::string& bytes) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+  int error = wrote < 0 ? errno : (static_cast<size_t>(wrote) != bytes.size() ? ENOSPC : 0);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// The reference: one write() to a new file each time (the old one removed untimed).
+inline void writeBytesRuns(benchmark::State& state, Timing& t, const char* name,
+                           const std::string& bytes) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(name);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const int error = writeOnce(name, bytes);
+    t.add(Clock::now() - start);
+    if (error != 0) {
+      t.failed = true;
+      state.SkipWithError(("the write failed: " + std::string(std::strerror(error))).c_str());
+      break;
+    }
+  }
+  ::unlink(name);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// The writer under test: `once` writes `written` and gives its failure, or an empty
+// string, as often as the library asks. Like the reference it writes a new file: the one
+// before is removed untimed, since freeing its pages is the same work for any writer that
+// replaces a file. What the timed runs wrote must be `bytes`, the reference's.
+template <class Once>
+void writerRuns(benchmark::State& state, Timing& t, const char* written,
+                const std::string& bytes, Once&& once) {
+  std::string failure;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(written);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    failure = once();
+    t.add(Clock::now() - start);
+    if (!failure.empty()) break;
+  }
+  std::string got;
+  if (failure.empty() && (!fileReadAll(written, got).ok() || got != bytes)) {
+    failure = std::string(written) + " differs from the first one written";
+  }
+  if (!failure.empty()) {
+    t.failed = true;
+    state.SkipWithError(failure.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+}  // namespace sslog::bench
