@@ -95,11 +95,7 @@ int run(int argc, char** argv) {
   // The first export, untimed, gives the reference its bytes.
   if (failure.empty() && exportCabrillo() != 0) failure = "the export failed";
   std::string bytes;
-  if (failure.empty() && !fileReadAll(kExportFile, bytes).ok()) failure = "no export.cbr";
-  // The first write after the set-up waits on what the set-up left to the system: each
-  // side makes its first one untimed.
-  if (failure.empty() && writeOnce(kPlainFile, bytes) != 0) failure = "the plain write failed";
-  ::unlink(kPlainFile);
+  if (failure.empty()) failure = takeFirstRun(kExportFile, kPlainFile, bytes);
   if (!failure.empty()) {
     std::fprintf(stderr, "export_bench: %s\n", failure.c_str());
     return 1;

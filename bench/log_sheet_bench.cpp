@@ -66,11 +66,7 @@ int run(int argc, char** argv) {
   }
   std::string bytes;
   if (failure.empty() && !first.ok()) failure = "writing the sheet failed: " + first.message;
-  if (failure.empty() && !fileReadAll(kLogSheetFile, bytes).ok()) failure = "no sweeps.txt";
-  // The first write after the set-up waits on what the set-up left to the system (up to
-  // ten times as long here): each side makes its first one untimed.
-  if (failure.empty() && writeOnce(kPlainFile, bytes) != 0) failure = "the plain write failed";
-  ::unlink(kPlainFile);
+  if (failure.empty()) failure = takeFirstRun(kLogSheetFile, kPlainFile, bytes);
   if (!failure.empty()) {
     std::fprintf(stderr, "log_sheet_bench: %s\n", failure.c_str());
     return 1;

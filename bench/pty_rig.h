@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/terminal/cp437.h"
+
 namespace sslog::bench {
 
 using PtyClock = std::chrono::steady_clock;
@@ -137,18 +139,8 @@ class PtyProgram {
     VTermScreenCell sc{};
     vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &sc);
     const uint32_t cp = sc.chars[0] == 0 ? ' ' : sc.chars[0];
-    std::string out;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
+    char utf8[4];
+    return std::string(utf8, static_cast<size_t>(appendUtf8(cp, utf8)));
   }
   // 1-based column of the cursor.
   int cursorCol() const {

@@ -24,6 +24,16 @@ inline int writeOnce(const char* name, const std::string& bytes) {
   return error;
 }
 
+// After the writer's first, untimed run: its bytes, read back from `written`, and the
+// reference's first write of them, untimed too (the first write after the set-up waits on
+// what the set-up left to the system, up to ten times as long). The failure, or "".
+inline std::string takeFirstRun(const char* written, const char* plain, std::string& bytes) {
+  if (!fileReadAll(written, bytes).ok()) return std::string("no ") + written;
+  const int error = writeOnce(plain, bytes);
+  ::unlink(plain);
+  return error == 0 ? std::string() : "the plain write failed: " + std::string(std::strerror(error));
+}
+
 // The reference: one write() to a new file each time (the old one removed untimed).
 inline void writeBytesRuns(benchmark::State& state, Timing& t, const char* name,
                            const std::string& bytes) {

@@ -165,11 +165,6 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   return r;
 }
 
-FileResult checkContestFile(const std::string& name) {
-  ContestPreload pre;
-  return preloadContestFile(name, pre);
-}
-
 FileResult loadContestData(Logger& lg) {
   Machine& m = *lg.tk->machine;
   ModalScreen saved = ModalOpen(*lg.tk, lg.params, 1, static_cast<int16_t>(m.video.rows));

@@ -20,9 +20,6 @@ int32_t recordCountForLength(int64_t bytes);
 FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
                               FileFaults* faults = nullptr);
 
-// The same read, its memory given back at once: only whether the file can be read.
-FileResult checkContestFile(const std::string& name);
-
 // Loads every record of the file into the store and sets qsoCount; the file is created
 // empty when missing. A last record cut short reads as its bytes followed by blanks. The
 // file is read here unless lg.preload holds it already.

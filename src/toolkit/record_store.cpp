@@ -106,25 +106,6 @@ int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer) {
   return kStoreDone;
 }
 
-int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
-              const std::function<void(uint8_t* elements, size_t bytes)>& fill) {
-  tk.ToolkitError = 0;
-  if (count < 1) return slotOf(tk, handle) ? kStoreDone : fail(tk, kStoreBadHandle);
-  StoreSlot* slot = nullptr;
-  if (int r = locate(tk, handle, first, slot); r != kStoreDone) return fail(tk, r);
-  if (count > slot->count - first) return fail(tk, kStoreOutOfRange);
-  const int32_t last = first + count - 1;
-  // Pages the run covers only in part keep the template in their other elements; pages
-  // it covers whole are written through at once.
-  const int32_t firstPage = first / slot->perPage, lastPage = last / slot->perPage;
-  makeReady(*slot, firstPage);
-  makeReady(*slot, lastPage);
-  std::fill(slot->pageReady.begin() + firstPage, slot->pageReady.begin() + lastPage + 1, 1);
-  fill(elementAt(*slot, first),
-       static_cast<size_t>(count) * static_cast<size_t>(slot->elementSize));
-  return kStoreDone;
-}
-
 int StoreAdopt(Toolkit& tk, int16_t handle, MemoryBlock& block, int32_t filled) {
   tk.ToolkitError = 0;
   StoreSlot* slot = slotOf(tk, handle);

@@ -3,7 +3,6 @@
 // number, with the result codes of the expanded-memory services they stand in for.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "toolkit/toolkit.h"
 
@@ -29,12 +28,6 @@ int16_t StoreCreate(Toolkit& tk, const void* templ, ToolkitParams& p);
 // failure). 0 or a negative code.
 int StorePut(Toolkit& tk, int16_t handle, int32_t n, const void* buffer);
 int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer);
-
-// Elements first..first + count - 1 written in place in one go, by `fill`, which gets
-// their bytes (count x the element size, in element order) to write. For loading a whole
-// log at the speed of reading it. 0, or -1 / -2 as put (nothing is written then).
-int StoreFill(Toolkit& tk, int16_t handle, int32_t first, int32_t count,
-              const std::function<void(uint8_t* elements, size_t bytes)>& fill);
 
 // The array takes `block` as its memory, in place of its own: elements 1..filled already
 // hold their bytes there (at n x the element size, as always), and element 0 and the rest

@@ -24,6 +24,12 @@
 namespace sslog {
 namespace {
 
+// The start's read of ss.dat, its memory given back at once: whether the file can be read.
+FileResult preloadOnly() {
+  ContestPreload pre;
+  return preloadContestFile("ss.dat", pre);
+}
+
 namespace fs = std::filesystem;
 
 // Record n of a test log: its call is "C" and the number, the rest marks the record too.
@@ -111,7 +117,7 @@ TEST_F(ContestFileTest, TheLoadMapsTheFileAndTheStoresWritesStayItsOwn) {
   EXPECT_EQ(releaseRecordStore(rig.lg), 0);
   EXPECT_FALSE(fileMapped("ss.dat"));
   // Only read, and given back at once.
-  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  EXPECT_TRUE(preloadOnly().ok());
   EXPECT_FALSE(fileMapped("ss.dat"));
 }
 
@@ -185,7 +191,7 @@ TEST_F(ContestFileTest, AFileBiggerThanOneReadBlockLoadsWhole) {
 
 TEST_F(ContestFileTest, ALogThatCannotBeReadIsAnErrorNotAnEmptyLog) {
   fs::create_directory("ss.dat");
-  const FileResult checked = checkContestFile("ss.dat");
+  const FileResult checked = preloadOnly();
   EXPECT_FALSE(checked.ok());
   EXPECT_EQ(checked.message, "Is a directory");
   rig.lg.contest.qsoCount = 7;
@@ -193,9 +199,9 @@ TEST_F(ContestFileTest, ALogThatCannotBeReadIsAnErrorNotAnEmptyLog) {
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   // A missing file is no error, and a readable one passes.
   fs::remove("ss.dat");
-  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  EXPECT_TRUE(preloadOnly().ok());
   ASSERT_TRUE(fileReplace("ss.dat", testRecord(1)).ok());
-  EXPECT_TRUE(checkContestFile("ss.dat").ok());
+  EXPECT_TRUE(preloadOnly().ok());
 }
 
 // Read before the terminal is taken, the log is not read again at the load: what the file

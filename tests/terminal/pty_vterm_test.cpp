@@ -16,6 +16,7 @@
 
 #include "core/contact_record.h"
 #include "platform/files.h"
+#include "platform/terminal/cp437.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -108,18 +109,8 @@ class PtyTerminal {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
     const uint32_t cp = cell.chars[0] == 0 ? ' ' : cell.chars[0];
-    std::string out;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
+    char utf8[4];
+    return std::string(utf8, static_cast<size_t>(appendUtf8(cp, utf8)));
   }
   // The 16-colour palette indices of a cell's foreground and background.
   std::pair<int, int> colours(int r, int c) {

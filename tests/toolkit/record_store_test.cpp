@@ -193,36 +193,6 @@ TEST_F(RecordStoreTest, FindWithCaseSensitivityComparesBytes) {
   EXPECT_EQ(findRecord(tk, same.data(), p), 2);
 }
 
-TEST_F(RecordStoreTest, FillWritesARunInPlaceAndLeavesTheRestOfItsPagesAsTheTemplate) {
-  const std::string templ = record("TEMPLATE", 0);
-  const int16_t h = create(2000, kSize, -1, templ);
-  ASSERT_GT(h, 0);
-  // Elements 300..700: the end of page 0 (0..333), all of page 1, the start of page 2.
-  std::string run;
-  for (int n = 300; n <= 700; ++n) run += record("R" + std::to_string(n));
-  size_t given = 0;
-  ASSERT_EQ(StoreFill(tk, h, 300, 401,
-                      [&](uint8_t* out, size_t bytes) {
-                        given = bytes;
-                        std::memcpy(out, run.data(), bytes);
-                      }),
-            0);
-  EXPECT_EQ(given, run.size());
-  for (int n : {0, 299, 701, 1001}) EXPECT_EQ(get(h, n), templ) << n;
-  for (int n : {300, 333, 334, 667, 668, 700})
-    EXPECT_EQ(get(h, n), record("R" + std::to_string(n))) << n;
-  EXPECT_EQ(find(h, record("r500"), 0, 1999), 500);
-  // Outside the array, or with a bad handle, nothing is written.
-  bool called = false;
-  auto mark = [&](uint8_t*, size_t) { called = true; };
-  EXPECT_EQ(StoreFill(tk, h, 1990, 11, mark), -2);
-  EXPECT_EQ(StoreFill(tk, h, -1, 5, mark), -2);
-  EXPECT_EQ(StoreFill(tk, int16_t(h + 1), 1, 5, mark), -1);
-  EXPECT_FALSE(called);
-  EXPECT_EQ(StoreFill(tk, h, 1990, 10, mark), 0);  // up to the last element is fine
-  EXPECT_TRUE(called);
-}
-
 // A block read from a file before the store existed becomes its memory: the bytes stay
 // where they were, element 0 and the rest of the last page read as the template, pages
 // past it are untouched, and a block too small or a count past the array is refused.
