@@ -6,6 +6,7 @@
 
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
+#include "core/contest_rules.h"
 #include "core/section_table.h"
 #include "picklist/pick_layer.h"
 #include "platform/memory.h"
@@ -29,7 +30,7 @@ struct ContestData {
   int32_t sessionMarker = 0;  // qsoCount when the main loop began, then kSessionNoted
   int16_t storeHandle = 0;    // the contact store; 0 or less: it could not be created
   // Entries 1..multCount hold each worked section once (3 characters, blanks kept); the
-  // rest are empty.
+  // rest are empty. One entry for each section of the table (buildSectionTable).
   StringArray workedSections = {std::vector<std::string>(kSectionCount), 1, 1};
   AirTime airTime;  // the stored minutes and this run's start (sessionStart)
 };
@@ -50,6 +51,7 @@ struct Logger {
   ToolkitParams params;
   ContestData contest;
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
+  ContestRules rules = ContestRules::Original;  // fixed for the run before the table is built
   SectionTable sections;
   PickLayer pick;  // the pick list's and mouse layer's own state
   std::string dataFile = kContestFile;

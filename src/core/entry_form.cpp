@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/break_exit.h"
+#include "core/contest_rules.h"
 #include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
@@ -22,8 +23,6 @@ namespace sslog {
 namespace {
 
 constexpr int16_t kEntryRow = 19;
-constexpr int kLowestCheck = 1;
-constexpr int kHighestCheck = 99;
 
 struct Shown {
   size_t offset;  // in the record
@@ -122,14 +121,27 @@ int editHisNumber(Logger& lg) {
   return nextField(lg, kHisNumberField);
 }
 
-int editPrec(Logger& lg) {
+// The original rules take any precedence; today's refuse all but six, as the check and
+// the section refuse theirs.
+int editPrec(Logger& lg, EntryMode mode) {
   const std::string stored = trimmed(lg.record.prec);
   // A blank precedence is offered as A.
-  const std::string prec = stored.empty() ? std::string(1, 'A') : stored;
-  setEditor(lg.params);
-  printAt(lg, 42, prec);
-  setField(lg.record.prec, upper(edit(lg, 42, 1, prec)));
-  return nextField(lg, kPrecField);
+  std::string start = stored.empty() ? std::string(1, 'A') : stored;
+  for (;;) {
+    setEditor(lg.params);
+    printAt(lg, 42, start);
+    const std::string typed = upper(edit(lg, 42, 1, start));
+    setField(lg.record.prec, typed);
+    const int next = nextField(lg, kPrecField);
+    if (lg.rules == ContestRules::Original) return next;
+    if (lg.params.AsciiCode == kCharEscape || isValidPrecedence(lg.rules, TrimBlanks(typed))) {
+      backToMode(lg, mode);
+      return next;
+    }
+    showMessage(lg, kMsgBadPrec);
+    printAt(lg, 42, " ");
+    start.clear();
+  }
 }
 
 int editCheck(Logger& lg, EntryMode mode) {
@@ -137,12 +149,11 @@ int editCheck(Logger& lg, EntryMode mode) {
   for (;;) {
     setField(lg.record.check, upper(edit(lg, 59, 2, start)));
     const int next = nextField(lg, kCheckField);
-    const int value = checkValue(fieldText(lg.record.check));
-    if (lg.params.AsciiCode == kCharEscape || (value >= kLowestCheck && value <= kHighestCheck)) {
+    if (lg.params.AsciiCode == kCharEscape || isValidCheck(lg.rules, fieldText(lg.record.check))) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, kMsgBadCheck);
+    showMessage(lg, lg.rules == ContestRules::Current ? kMsgBadCheckNow : kMsgBadCheck);
     printAt(lg, 59, "  ");
     // The field was cleared on the screen, so the editor starts from nothing as well.
     start.clear();
@@ -183,7 +194,7 @@ int editOneField(Logger& lg, int field, EntryMode mode) {
     case kHisNumberField:
       return editHisNumber(lg);
     case kPrecField:
-      return editPrec(lg);
+      return editPrec(lg, mode);
     case kCheckField:
       return editCheck(lg, mode);
     case kSectionField:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/break_exit.h"
@@ -10,19 +11,25 @@
 #include "core/contest_file.h"
 #include "core/keys_diagnostic.h"
 #include "core/main_loop.h"
+#include "core/rules_choice.h"
 #include "core/start_checks.h"
+#include "core/start_options.h"
 #include "export/export_command.h"
+#include "export/station_settings.h"
 #include "platform/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-constexpr char kUsage[] = "usage: sslog [--help | --version | --keys[=FILE]]\n";
+constexpr char kUsage[] =
+    "usage: sslog [--help | --version | --keys[=FILE]]\n"
+    "       sslog [--rules=1990|current] [--switch-rules]\n";
 
 constexpr char kHelp[] =
     "sslog - a full-screen logger for the November Sweepstakes contest\n"
     "\n"
     "usage: sslog [--help | --version | --keys[=FILE]]\n"
+    "       sslog [--rules=1990|current] [--switch-rules]\n"
     "       sslog export cabrillo|adif [options]\n"
     "\n"
     "Run it in the directory that holds the contest's files (ss.dat, airtime.dat,\n"
@@ -34,21 +41,42 @@ constexpr char kHelp[] =
     "               a terminal before the contest\n"
     "  --keys=FILE  the same, and each key's line written to FILE as well, flushed as\n"
     "               it comes, to send with a report\n"
+    "  --rules=1990     the original rules, the default: 77 sections, checks 1 to 99\n"
+    "  --rules=current  today's rules: 85 sections, checks 00 to 99, precedences\n"
+    "                   Q A B U M S; station.conf may say the same (rules = current)\n"
+    "  --switch-rules   go on with a log under the rules asked for, not the ones it has\n"
+    "                   been kept under so far (which ss.rules remembers)\n"
     "  export       the log for the contest's sponsor (Cabrillo) or as ADIF, with the\n"
     "               station's details from station.conf: sslog export --help\n";
 
-enum class Mode { Log, Keys };
-
-constexpr char kKeysOption[] = "--keys";
-constexpr size_t kKeysOptionLength = sizeof kKeysOption - 1;
-
-// "--keys" or "--keys=FILE"; `file` is left empty for the first.
-bool isKeysOption(const char* arg, std::string& file) {
-  if (std::strncmp(arg, kKeysOption, kKeysOptionLength) != 0) return false;
-  const char* rest = arg + kKeysOptionLength;
-  if (*rest == '\0') return true;
-  if (*rest != '=' || rest[1] == '\0') return false;
-  file = rest + 1;
+// The rules of this run: asked for by --rules or station.conf, held against the ones the
+// log is kept under, and remembered when they are new for it. False with the line to
+// show when the run must not go on.
+bool settleRules(const sslog::StartOptions& o, bool logHasContacts, sslog::ContestRules& rules,
+                 std::string& refusal) {
+  sslog::StationSettings station;
+  std::string error = sslog::readStationFile(station);
+  sslog::RulesRequest request;
+  request.asked = o.rules ? o.rules : sslog::askedRules(station);
+  request.where = o.rules ? "--rules" : sslog::kStationFile;
+  request.switching = o.switchRules;
+  std::optional<sslog::ContestRules> remembered;
+  if (error.empty()) error = sslog::readRememberedRules(remembered);
+  sslog::RulesDecision d;
+  if (error.empty()) d = sslog::decideRules(request, remembered, logHasContacts);
+  if (error.empty() && !d.refusal.empty()) {
+    error = d.refusal;
+    if (request.asked && !o.switchRules) {
+      error += "\nsslog: to keep it under the " + std::string(sslog::rulesName(*request.asked)) +
+               " rules from now on, start sslog once with --switch-rules as well";
+    }
+  }
+  if (error.empty() && d.remember) error = sslog::rememberRules(d.rules);
+  if (!error.empty()) {
+    refusal = "sslog: " + error + "\n";
+    return false;
+  }
+  rules = d.rules;
   return true;
 }
 
@@ -57,31 +85,25 @@ bool isKeysOption(const char* arg, std::string& file) {
 int main(int argc, char** argv) {
   // An export needs no terminal: it runs and ends before the screen would be taken.
   if (sslog::isExportCommand(argc, argv)) return sslog::runExportCommand(argc, argv, stdout, stderr);
-  Mode mode = Mode::Log;
-  std::string keysFile;
-  if (argc > 2) {
-    std::fputs(kUsage, stderr);
+  sslog::StartOptions options;
+  if (const std::string error = sslog::parseStartOptions(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr, "sslog: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  if (argc == 2) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      std::printf("sslog %s\n", SSLOG_VERSION);
-      return 0;
-    }
-    if (!isKeysOption(argv[1], keysFile)) {
-      std::fprintf(stderr, "sslog: unknown argument '%s'\n%s", argv[1], kUsage);
-      return 2;
-    }
-    mode = Mode::Keys;
+  if (options.mode == sslog::StartMode::Help) {
+    std::fputs(kHelp, stdout);
+    return 0;
   }
+  if (options.mode == sslog::StartMode::Version) {
+    std::printf("sslog %s\n", SSLOG_VERSION);
+    return 0;
+  }
+  const bool logging = options.mode == sslog::StartMode::Log;
+  const std::string& keysFile = options.keysFile;
   // Held for the whole run: a second copy in this folder would log over this one's records.
   sslog::FolderLock folderLock;
   sslog::Logger logger;
-  if (mode == Mode::Log) {
+  if (logging) {
     std::string refusal;
     if (!sslog::claimFolder(folderLock, refusal)) {
       std::fputs(refusal.c_str(), stderr);
@@ -94,7 +116,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
       return 1;
     }
-    if (!sslog::checkProgramFiles(refusal)) {
+    if (!sslog::checkProgramFiles(refusal) ||
+        !settleRules(options, logger.preload.records > 0, logger.rules, refusal)) {
       std::fputs(refusal.c_str(), stderr);
       return 1;
     }
@@ -118,7 +141,7 @@ int main(int argc, char** argv) {
   }
   sslog::Toolkit toolkit;
   sslog::ToolkitAttach(toolkit, machine);
-  if (mode == Mode::Keys) sslog::runKeyDiagnostic(toolkit, keysRecord);
+  if (!logging) sslog::runKeyDiagnostic(toolkit, keysRecord);
   logger.tk = &toolkit;
   logger.rescueFolders = sslog::rescueFolders(std::getenv("HOME"));
   sslog::runLogger(logger);

@@ -17,7 +17,7 @@ struct Message {
 // Every message is as wide as the box's inside (code 1 one column less), so the next one
 // always covers the last. The tones are sounded before the text.
 // clang-format off
-constexpr std::array<Message, 13> kMessages = {{
+constexpr std::array<Message, 15> kMessages = {{
     {1, 0, 0,     "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      "},
     {2, 0, 0,     " Editing Previous QSO ** F1 = Validate Changes  ESC = Abort changes "},
     {3, 0, 0,     "         Select Item to Edit and Press Enter  ESC = Abort           "},
@@ -31,6 +31,9 @@ constexpr std::array<Message, 13> kMessages = {{
     {12, 0, 0,    "                Enter Current Band  (10,15,20,40,80,160)            "},
     {13, 0, 0,    "                    Writing Log Sheet (SWEEPS.TXT)                  "},
     {14, 0, 0,    "                           Press Any Key                            "},
+    // Today's rules take a check of 00 and only six precedences.
+    {16, 200, 15, "     ********  Invalid CHECK # - Valid range is 00-99 ******        "},
+    {17, 200, 15, "     ********  INVALID Precedence - Q A B U M or S  *******         "},
 }};
 // clang-format on
 

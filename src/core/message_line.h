@@ -19,6 +19,8 @@ enum MessageCode : int {
   kMsgEnterBand = 12,     // Enter Current Band
   kMsgWritingSheet = 13,  // Writing Log Sheet (SWEEPS.TXT)
   kMsgPressAnyKey = 14,   // Press Any Key
+  kMsgBadCheckNow = 16,   // Invalid CHECK # (today's rules: 00-99)
+  kMsgBadPrec = 17,       // INVALID Precedence (today's rules)
 };
 
 // Message `code` on row 22 from column 7 in yellow on black, after its tone if it has one.

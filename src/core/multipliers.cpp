@@ -1,5 +1,6 @@
 #include "core/multipliers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -62,10 +63,14 @@ std::string& workedEntry(ContestData& c, int i) {
   return c.workedSections.items[static_cast<size_t>(i - c.workedSections.lowerBound)];
 }
 
-// 1..77, or 78 when every entry is taken (all sections are worked then).
+// One entry for each section of the table.
+int workedEntries(const ContestData& c) { return static_cast<int>(c.workedSections.items.size()); }
+
+// 1..77 (85 under today's rules), or one more when every entry is taken (all sections are
+// worked then).
 int firstEmptyWorkedEntry(ContestData& c) {
   int i = 1;
-  while (i <= kSectionCount && !workedEntry(c, i).empty()) ++i;
+  while (i <= workedEntries(c) && !workedEntry(c, i).empty()) ++i;
   return i;
 }
 
@@ -103,7 +108,7 @@ int32_t numberAll(Logger& lg) {
     char number[2] = {' ', ' '};
     if (seen.add(record)) {
       setMultNumber(number, ++count);
-      if (count <= kSectionCount) workedEntry(c, static_cast<int>(count)) = upperSection(record);
+      if (count <= workedEntries(c)) workedEntry(c, static_cast<int>(count)) = upperSection(record);
     }
     // A number that did not change is not written: a log numbered right stays untouched.
     if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
@@ -134,7 +139,7 @@ void checkNewMultiplier(Logger& lg) {
   if (searchStore(lg, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
     ++c.multCount;
     setMultNumber(work.multNumber, c.multCount);
-    if (empty <= kSectionCount) workedEntry(c, empty) = upperSection(work);
+    if (empty <= workedEntries(c)) workedEntry(c, empty) = upperSection(work);
   }
   putRecord(lg, work, c.qsoCount);
   sortWorkedSections(lg);
@@ -165,8 +170,11 @@ FileResult saveContest(Logger& lg) {
 void sortWorkedSections(Logger& lg) {
   // With none worked the range 1..0 is empty, which the sort refuses as an error; one
   // entry has nothing to order.
-  if (lg.contest.multCount < 2) return;
-  sortSectionList(lg, lg.contest.workedSections, 1, lg.contest.multCount);
+  // A log kept under both rule sets in turn may hold more sections than the table has
+  // entries for; only the entries there are sorted.
+  const int last = std::min<int>(lg.contest.multCount, workedEntries(lg.contest));
+  if (last < 2) return;
+  sortSectionList(lg, lg.contest.workedSections, 1, static_cast<int16_t>(last));
 }
 
 int32_t contestScore(const ContestData& c) {

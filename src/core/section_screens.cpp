@@ -72,11 +72,12 @@ bool isWorked(const ContestData& c, const std::string& name) {
   return false;
 }
 
-// Entries 1..77: each table name not worked yet, empty where it has been.
+// Entries 1..77 (85 under today's rules): each table name not worked yet, empty where it
+// has been.
 StringArray neededSections(const Logger& lg) {
-  StringArray needed{std::vector<std::string>(kSectionCount), 1, 1};
+  StringArray needed{std::vector<std::string>(static_cast<size_t>(lg.sections.count)), 1, 1};
   const StringArray& table = lg.sections.names;
-  for (int g = 1; g <= kSectionCount; ++g) {
+  for (int g = 1; g <= lg.sections.count; ++g) {
     const size_t at = static_cast<size_t>(g - table.lowerBound);
     if (at >= table.items.size()) continue;
     const std::string& name = table.items[at];
@@ -104,7 +105,7 @@ void showMultsNeeded(Logger& lg) {
   StringArray needed = neededSections(lg);
   clearPanel(lg);
   // The empty entries sort first, so the names still run on from the panel's first cell.
-  sortSectionList(lg, needed, 1, kSectionCount);
+  sortSectionList(lg, needed, 1, lg.sections.count);
   showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, needed);
   waitForAnyKey(lg);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <span>
 #include <string_view>
 
 #include "core/contest_data.h"
@@ -14,19 +15,30 @@ namespace {
 
 // The abbreviations as they are built in, four lines of 19, 20, 20 and 18; the order here
 // does not matter, the table is sorted once it is filled.
-constexpr std::array<std::string_view, 4> kSectionLines = {
+constexpr std::array<std::string_view, 4> kOriginalLines = {
     "CT, EMA, ME, NH, RI, VT, WMA, ENY, NLI, NNJ, SNJ, WNY, DE, EPA, DC, WPA, AL, GA, KY",
     "NC, SC, NFL, SFL, TN, VA, PR, VI, AR, LA, MS, NM, NTX, STX, WTX, OK, EB, LAX, ORG, SB",
     "SCV, SDG, SF, SJV, SV, PAC, AZ, EWA, ID, MT, NV, OR, UT, WWA, WY, AK, MI, OH, WV, IL",
     "IN, WI, CO, IA, KS, MN, MO, NE, ND, SD, MAR, PQ, ON, MB, SK, AB, BC, YU",
 };
 
+// Today's: the same less DC, MAR, ON, PQ and YU, which are gone, with Maryland-DC, West
+// Central Florida, Northern New York, the Maritimes, Quebec, Ontario's four and the
+// northern territories.
+constexpr std::array<std::string_view, 5> kCurrentLines = {
+    "CT, EMA, ME, NH, RI, VT, WMA, ENY, NLI, NNJ, NNY, SNJ, WNY, DE, EPA, MDC, WPA, AL, GA, KY",
+    "NC, SC, NFL, SFL, WCF, TN, VA, PR, VI, AR, LA, MS, NM, NTX, STX, WTX, OK, EB, LAX, ORG",
+    "SB, SCV, SDG, SF, SJV, SV, PAC, AZ, EWA, ID, MT, NV, OR, UT, WWA, WY, AK, MI, OH, WV",
+    "IL, IN, WI, CO, IA, KS, MN, MO, NE, ND, SD, NB, NL, NS, PE, QC, GH, ONE, ONN, ONS",
+    "MB, SK, AB, BC, TER",
+};
+
 constexpr int kSortStopExit = 1;
 
 // Entries from index 1 on, one per comma-separated item of every line.
-void fillFromLines(std::vector<std::string>& names) {
+void fillFromLines(std::vector<std::string>& names, std::span<const std::string_view> lines) {
   size_t next = 1;
-  for (const std::string_view line : kSectionLines) {
+  for (const std::string_view line : lines) {
     size_t start = 0;
     for (;;) {
       const size_t comma = line.find(',', start);
@@ -42,17 +54,26 @@ void fillFromLines(std::vector<std::string>& names) {
 }  // namespace
 
 void buildSectionTable(Logger& lg) {
-  // Element 0 sorts first as the empty string, so 1..77 come out in order.
-  lg.sections.names = StringArray{std::vector<std::string>(kSectionCount + 1), 0, 1};
-  fillFromLines(lg.sections.names.items);
-  sortSectionList(lg, lg.sections.names, 0, kSectionCount);
+  const bool current = lg.rules == ContestRules::Current;
+  const int count = current ? kCurrentSectionCount : kSectionCount;
+  SectionTable& table = lg.sections;
+  table.count = static_cast<int16_t>(count);
+  // Element 0 sorts first as the empty string, so 1..count come out in order.
+  table.names = StringArray{std::vector<std::string>(static_cast<size_t>(count) + 1), 0, 1};
+  if (current) {
+    fillFromLines(table.names.items, kCurrentLines);
+  } else {
+    fillFromLines(table.names.items, kOriginalLines);
+  }
+  sortSectionList(lg, table.names, 0, table.count);
+  lg.contest.workedSections = StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
 }
 
 bool isValidSection(const Logger& lg, const std::string& section) {
   std::string typed = TrimBlanks(section);
   for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const StringArray& table = lg.sections.names;
-  for (int i = 1; i <= kSectionCount; ++i) {
+  for (int i = 1; i <= lg.sections.count; ++i) {
     const size_t at = static_cast<size_t>(i - table.lowerBound);
     if (at < table.items.size() && table.items[at] == typed) return true;
   }

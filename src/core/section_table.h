@@ -1,5 +1,6 @@
 #pragma once
-// The contest's 77 sections: the table built at start-up and the test of a typed section.
+// The contest's sections, 77 under the original rules and 85 under today's: the table
+// built at start-up and the test of a typed section.
 #include <cstdint>
 #include <string>
 
@@ -9,18 +10,21 @@ namespace sslog {
 
 struct Logger;
 
-// Element 0 is an empty string no one uses; elements 1..77 hold the abbreviations in
+// Element 0 is an empty string no one uses; elements 1..count hold the abbreviations in
 // ascending order once buildSectionTable has run.
 struct SectionTable {
   StringArray names;
+  int16_t count = 0;
 };
 
-constexpr int kSectionCount = 77;
+constexpr int kSectionCount = 77;         // the original rules'
+constexpr int kCurrentSectionCount = 85;  // today's
 
-// Fills the table from the built-in lists and sorts it.
+// Fills the table from the built-in lists of the logger's rules and sorts it; the worked
+// sections get one entry for each section.
 void buildSectionTable(Logger& lg);
 
-// True when the text, upper-cased and without blanks at either end, is one of the 77.
+// True when the text, upper-cased and without blanks at either end, is one of the table's.
 bool isValidSection(const Logger& lg, const std::string& section);
 
 // Sorts elements first..last of a section list ascending, whole strings, letters without

@@ -49,6 +49,7 @@ std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& o
   QsoPieces pieces = qsoPieces(s);
   const size_t room = qsoLineRoom(pieces);
   FieldCache cache;
+  cache.rules = log.lg.rules;
   SerialText serial;
   std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
     char* start = out.room(room);

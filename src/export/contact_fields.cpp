@@ -81,11 +81,15 @@ bool readDate(const ContactRecord& r, FieldCache& cache) {
   return true;
 }
 
-// The check counts as the entry form counts it, its leading number; two digits, as nearly
-// every check is, are read at once.
-int checkOf(const ContactRecord& r) {
-  if (isDigit(r.check[0]) && isDigit(r.check[1])) return (r.check[0] - '0') * 10 + r.check[1] - '0';
-  return checkValue(fieldText(r.check));
+// Whether the check is one the contest's rules take, and its number, counted as the entry
+// form counts it; two digits, as nearly every check is, are read at once.
+bool readCheck(const ContactRecord& r, ContestRules rules, int& check) {
+  if (isDigit(r.check[0]) && isDigit(r.check[1])) {
+    check = (r.check[0] - '0') * 10 + r.check[1] - '0';
+    return check != 0 || rules == ContestRules::Current;
+  }
+  check = checkValue(fieldText(r.check));
+  return isValidCheck(rules, fieldText(r.check));
 }
 
 }  // namespace
@@ -112,9 +116,10 @@ bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, Con
     return false;
   }
   std::memcpy(f.time, r.onTime, sizeof f.time);
-  const int check = checkOf(r);
-  if (check < 1 || check > 99) {
-    error = contactError(n, "check", fieldText(r.check), "1..99");
+  int check = 0;
+  if (!readCheck(r, cache.rules, check)) {
+    const bool current = cache.rules == ContestRules::Current;
+    error = contactError(n, "check", fieldText(r.check), current ? "00..99" : "1..99");
     return false;
   }
   putDigits(f.check, check, 2);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/contact_record.h"
+#include "core/contest_rules.h"
 
 namespace sslog {
 
@@ -33,8 +34,10 @@ struct ContactFields {
   const ContactRecord* record = nullptr;  // the fields' own record
 };
 
-// Remembers the last date and band read: a log holds long runs of the same ones.
+// Remembers the last date and band read: a log holds long runs of the same ones. Also
+// holds the contest's rules, which say what a check may be.
 struct FieldCache {
+  ContestRules rules = ContestRules::Original;
   char dateField[8] = {};
   char date[10] = {};
   bool dateKnown = false;

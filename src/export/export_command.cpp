@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/contest_data.h"
+#include "core/rules_choice.h"
 #include "export/export_log.h"
 #include "export/export_write.h"
 #include "export/station_settings.h"
@@ -105,11 +107,7 @@ std::string parseRequest(int argc, char** argv, Request& r) {
 
 // station.conf when there is one, then the options over it.
 std::string stationSettings(const Request& r, StationSettings& s) {
-  std::string text;
-  if (FileResult read = fileReadAll(kStationFile, text); !read.ok() && read.error != ENOENT) {
-    return std::string("cannot read ") + kStationFile + ": " + read.message;
-  }
-  if (std::string error = readStationConf(text, s); !error.empty()) return error;
+  if (std::string error = readStationFile(s); !error.empty()) return error;
   StationSource options;
   for (const auto& [key, value] : r.options) {
     options.where = "--" + std::string(key->name);
@@ -127,10 +125,31 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// The rules the log is kept under, held against the ones the settings ask for; the export
+// never changes what ss.rules remembers.
+std::string exportRules(const Request& r, const StationSettings& s, ContestRules& rules) {
+  RulesRequest request;
+  request.asked = askedRules(s);
+  request.where = kStationFile;
+  for (const auto& option : r.options) {
+    if (option.first->text == &StationSettings::rules) request.where = "--rules";
+  }
+  std::optional<ContestRules> remembered;
+  if (std::string error = readRememberedRules(remembered); !error.empty()) return error;
+  int64_t size = 0;
+  const bool hasContacts = fileSize(kContestFile, size).ok() && size > 0;
+  const RulesDecision d = decideRules(request, remembered, hasContacts);
+  rules = d.rules;
+  return d.refusal;
+}
+
 std::string runRequest(const Request& r, std::FILE* out) {
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
+  ContestRules rules{};
+  if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
   ExportLog log;
+  useRules(log, rules);
   if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
   for (const char* own : {kContestFile, kStationFile}) {
     if (!r.outFile.empty() && sameFile(r.outFile, own)) {

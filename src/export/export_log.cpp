@@ -31,6 +31,11 @@ ExportLog::ExportLog() {
   });
 }
 
+void useRules(ExportLog& log, ContestRules rules) {
+  log.lg.rules = rules;
+  runHeadless(log.m, [&log](Machine&) { buildSectionTable(log.lg); });
+}
+
 std::string loadExportLog(ExportLog& log) {
   int64_t size = 0;
   // Looked at first: the load would create a missing file.

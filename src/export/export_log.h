@@ -25,6 +25,9 @@ struct ExportLog {
   ExportLog& operator=(const ExportLog&) = delete;
 };
 
+// The contest's rules for the export: the section table is built again for them.
+void useRules(ExportLog& log, ContestRules rules);
+
 // Loads ss.dat of the current directory into the store of the largest capacity,
 // renumbers the multipliers and sets the score, as the logger's start does. A missing or
 // unreadable ss.dat, or one with more contacts than the logger keeps, is an error; the
@@ -54,6 +57,7 @@ std::string forEachRecord(ExportLog& log, Visit&& visit) {
 template <class Visit>
 std::string forEachContact(ExportLog& log, Visit&& visit) {
   FieldCache cache;
+  cache.rules = log.lg.rules;
   ContactFields f;
   return forEachRecord(log, [&](int32_t n, const ContactRecord& record, std::string& error) {
     if (readContactFields(n, record, cache, f, error)) visit(f);

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 
+#include "core/contest_data.h"
 #include "core/section_table.h"
+#include "platform/files.h"
 #include "toolkit/text_services.h"
 
 namespace sslog {
@@ -19,6 +22,7 @@ constexpr std::array<std::string_view, 3> kPowerCategories = {"HIGH", "LOW", "QR
 constexpr std::array<std::string_view, 5> kTransmitterCategories = {"ONE", "TWO", "LIMITED",
                                                                     "UNLIMITED", "SWL"};
 constexpr std::array<std::string_view, 2> kAssistedCategories = {"ASSISTED", "NON-ASSISTED"};
+constexpr std::array<std::string_view, 2> kRuleSets = {"1990", "CURRENT"};
 constexpr std::span<const std::string_view> kAny;
 
 using S = StationSettings;
@@ -40,6 +44,7 @@ const StationKey kKeys[] = {
     {"email",                &S::email,               nullptr,     false, kAny},
     {"club",                 &S::club,                nullptr,     false, kAny},
     {"soapbox",              &S::soapbox,             nullptr,     false, kAny},
+    {"rules",                &S::rules,               nullptr,     true,  kRuleSets},
 };
 // clang-format on
 
@@ -62,15 +67,15 @@ bool isAllowed(const StationKey& key, const std::string& value) {
   return false;
 }
 
-// A check is the two digits of a year: 1 or 2 digits, 1..99, given back as two; empty
-// when it is none.
-std::string twoDigitCheck(const std::string& check) {
+// A check is the two digits of a year: 1 or 2 digits, 1..99 (00..99 under today's rules),
+// given back as two; empty when it is none.
+std::string twoDigitCheck(const std::string& check, ContestRules rules) {
   if (check.empty() || check.size() > 2) return {};
   for (const char c : check) {
     if (c < '0' || c > '9') return {};
   }
   const std::string two = check.size() == 1 ? "0" + check : check;
-  return two == "00" ? std::string() : two;
+  return two == "00" && rules != ContestRules::Current ? std::string() : two;
 }
 
 // What to write where a required value is missing.
@@ -142,6 +147,20 @@ std::string readStationConf(const std::string& text, StationSettings& s) {
   return {};
 }
 
+std::string readStationFile(StationSettings& s) {
+  std::string text;
+  if (FileResult read = fileReadAll(kStationFile, text); !read.ok() && read.error != ENOENT) {
+    return std::string("cannot read ") + kStationFile + ": " + read.message;
+  }
+  return readStationConf(text, s);
+}
+
+std::optional<ContestRules> askedRules(const StationSettings& s) {
+  ContestRules rules{};
+  if (s.rules.empty() || !parseRules(s.rules, rules)) return std::nullopt;
+  return rules;
+}
+
 std::string checkStation(StationSettings& s, const Logger& lg) {
   if (s.call.empty()) return missing("call sign", "call", "W1AW");
   if (s.call.find(' ') != std::string::npos) return "the call '" + s.call + "' has a blank in it";
@@ -150,8 +169,11 @@ std::string checkStation(StationSettings& s, const Logger& lg) {
     return "the section '" + s.section + "' is not one of the logger's sections (F7 lists them)";
   }
   if (s.check.empty()) return missing("check", "check", "07");
-  const std::string check = twoDigitCheck(s.check);
-  if (check.empty()) return "the check '" + s.check + "' is not 01..99";
+  const std::string check = twoDigitCheck(s.check, lg.rules);
+  if (check.empty()) {
+    const bool current = lg.rules == ContestRules::Current;
+    return "the check '" + s.check + "' is not " + (current ? "00..99" : "01..99");
+  }
   s.check = check;
   if (s.precedence.empty()) return missing("precedence", "precedence", "A");
   if (s.mode.empty()) return missing("mode", "mode", "CW");

@@ -2,10 +2,13 @@
 // The station's own details, which ss.dat does not hold: read from station.conf in the
 // contest folder (`key = value` lines, # comments) and from options of the same names
 // (--call=W1AW or --call W1AW), an option replacing what the file says.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/contest_rules.h"
 
 namespace sslog {
 
@@ -31,6 +34,7 @@ struct StationSettings {
   std::string email;
   std::string club;
   std::string soapbox;
+  std::string rules;  // 1990 or CURRENT: the contest's rules (the logger reads this key too)
 };
 
 // One key of station.conf and its option. A key holds one text or, when `lines` is set,
@@ -64,6 +68,13 @@ std::string setStationValue(StationSettings& s, StationSource& source, const Sta
 // Reads station.conf's text: blank lines and lines starting with # are skipped, every
 // other line is `key = value`. The first error, naming its line, or an empty string.
 std::string readStationConf(const std::string& text, StationSettings& s);
+
+// station.conf of the current directory read into `s`, when there is one: its first
+// error, or an empty string.
+std::string readStationFile(StationSettings& s);
+
+// The rules the settings name; none when they name none.
+std::optional<ContestRules> askedRules(const StationSettings& s);
 
 // What every QSO line needs, and a section the section table knows: the first missing or
 // bad value, or an empty string. The check is left as two digits.
