@@ -1,4 +1,4 @@
-// The five pictures on the headless machine:
+// The six pictures on the headless machine:
 //   BM_ShowScreenImage/<picture>    decoding the picture and copying it into video memory,
 //                                   as its entry does
 //   BM_DecodeScreenImage/<picture>  the decoding alone, into the work area
@@ -28,9 +28,10 @@ struct Picture {
   const ScreenImage& (*image)();
 };
 
-constexpr std::array<Picture, 5> kPictures{{
+constexpr std::array<Picture, 6> kPictures{{
     {"MainScreen", mainScreenImage},
     {"SectionListScreen", sectionListScreenImage},
+    {"CurrentSectionListScreen", currentSectionListScreenImage},
     {"StarFieldScreen", starFieldScreenImage},
     {"FieldHelpScreen", fieldHelpScreenImage},
     {"HelpTextScreen", helpTextScreenImage},
@@ -90,7 +91,7 @@ bool reportGoals(const std::array<ShowFigure, kPictures.size()>& figures) {
       met = false;
       continue;
     }
-    std::printf("  %-18s %.2f us a show\n", kPictures[i].name, f.mean() * 1e6);
+    std::printf("  %-24s %.2f us a show\n", kPictures[i].name, f.mean() * 1e6);
     if (f.mean() >= kShowGoalSeconds) {
       std::printf("GOAL MISSED: %s takes 50 us or more\n", kPictures[i].name);
       met = false;

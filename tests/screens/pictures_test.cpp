@@ -1,6 +1,6 @@
 // Each picture shown on the headless machine against its fixture, and the pictures' own
-// promises: where the field-help arrows point, the section list's abbreviations, the main
-// screen's blank places.
+// promises: where the field-help arrows point, the two section lists' abbreviations, the
+// main screen's blank places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,22 +165,66 @@ std::vector<Entry> entriesIn(const ScreenCells& cells, int row, int from, int to
   return entries;
 }
 
-// The list's three columns, read down one after the other.
-std::vector<std::vector<Entry>> sectionListRows() {
-  constexpr std::array<std::array<int, 2>, 3> kColumns = {{{2, 28}, {29, 55}, {56, 79}}};
-  const ScreenCells cells = shown(&SectionListScreen);
-  std::vector<std::vector<Entry>> out;
-  for (const auto& c : kColumns) {
-    for (int row = 1; row <= kFixtureRows; ++row) out.push_back(entriesIn(cells, row, c[0], c[1]));
+// Where a section list stands on the screen: the cells each of its columns spans and the
+// rows the columns run down.
+struct ListLayout {
+  void (*show)(Toolkit&, int16_t, int16_t);
+  std::vector<std::array<int, 2>> columns;  // first and last screen column of each
+  int top, bottom;
+};
+
+// The original rules' list: three columns on every row.
+const ListLayout kOriginalList = {&SectionListScreen, {{2, 28}, {29, 55}, {56, 79}}, 1, 25};
+
+// Today's list: four columns of 19 cells from column 3 (a name in 14, a blank, the
+// abbreviation in 3, a blank between columns) on rows 2..23.
+const ListLayout kCurrentList = {
+    &CurrentSectionListScreen, {{3, 20}, {22, 39}, {41, 58}, {60, 77}}, 2, 23};
+
+// One column of a list read down: the entries of each of its rows.
+using ListColumn = std::vector<std::vector<Entry>>;
+
+// A list's columns from left to right.
+std::vector<ListColumn> listColumns(const ListLayout& list) {
+  const ScreenCells cells = shown(list.show);
+  std::vector<ListColumn> out;
+  for (const auto& c : list.columns) {
+    ListColumn& column = out.emplace_back();
+    for (int row = list.top; row <= list.bottom; ++row) {
+      column.push_back(entriesIn(cells, row, c[0], c[1]));
+    }
   }
   return out;
+}
+
+// The places of a list's columns, read down one column after the other.
+ListColumn listPlaces(const ListLayout& list) {
+  ListColumn out;
+  for (const ListColumn& column : listColumns(list)) {
+    out.insert(out.end(), column.begin(), column.end());
+  }
+  return out;
+}
+
+// Each name of the cases stands in the list once, followed by its own abbreviation.
+void expectNamesCarryTheirAbbreviation(const ListLayout& list, const std::vector<Entry>& cases) {
+  const ListColumn places = listPlaces(list);
+  for (const Entry& want : cases) {
+    std::vector<std::string> found;
+    for (const auto& place : places) {
+      for (const Entry& e : place) {
+        if (e.name == want.name) found.push_back(e.abbreviation);
+      }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{want.abbreviation}) << want.name;
+  }
 }
 
 // Down the columns the first entry of each place runs through the sorted table; the two
 // places that hold a second entry hold the table's last two (Wyoming and Yukon).
 TEST(SectionListScreen, AbbreviationsAreTheSectionTableInOrder) {
   std::vector<std::string> firsts, seconds;
-  for (const auto& place : sectionListRows()) {
+  for (const auto& place : listPlaces(kOriginalList)) {
     ASSERT_FALSE(place.empty()) << "a place of the list is empty";
     ASSERT_LE(place.size(), 2u) << place[0].name;
     for (const Entry& e : place) ASSERT_FALSE(e.abbreviation.empty()) << e.name;
@@ -196,21 +240,95 @@ TEST(SectionListScreen, AbbreviationsAreTheSectionTableInOrder) {
 }
 
 TEST(SectionListScreen, NamesCarryTheirOwnAbbreviation) {
-  const std::array<Entry, 6> kCases = {{{"West New York", "WNY"},
-                                        {"Vermont", "VT"},
-                                        {"Wyoming", "WY"},
-                                        {"Yukon", "YU"},
-                                        {"Utah", "UT"},
-                                        {"NY - Long Island", "NLI"}}};
-  const auto rows = sectionListRows();
-  for (const Entry& want : kCases) {
-    std::vector<std::string> found;
-    for (const auto& place : rows) {
-      for (const Entry& e : place) {
-        if (e.name == want.name) found.push_back(e.abbreviation);
+  expectNamesCarryTheirAbbreviation(kOriginalList, {{"West New York", "WNY"},
+                                                    {"Vermont", "VT"},
+                                                    {"Wyoming", "WY"},
+                                                    {"Yukon", "YU"},
+                                                    {"Utah", "UT"},
+                                                    {"NY - Long Island", "NLI"}});
+}
+
+// Read down the four columns, one entry a place, the abbreviations are the sorted table:
+// 22 in the first column and 21 in each of the others, each column filled from the top with
+// the rest of it blank.
+TEST(CurrentSectionListScreen, AbbreviationsAreTheSectionTableInOrder) {
+  std::vector<std::string> abbreviations;
+  std::vector<size_t> lengths;
+  for (const ListColumn& column : listColumns(kCurrentList)) {
+    size_t filled = 0;
+    while (filled < column.size() && !column[filled].empty()) ++filled;
+    lengths.push_back(filled);
+    for (size_t i = 0; i < column.size(); ++i) {
+      const auto& place = column[i];
+      SCOPED_TRACE("column " + std::to_string(lengths.size()) + ", row " +
+                   std::to_string(kCurrentList.top + static_cast<int>(i)));
+      if (i >= filled) {
+        EXPECT_TRUE(place.empty()) << "an entry below a blank place: " << place[0].name;
+        continue;
+      }
+      ASSERT_EQ(place.size(), 1u) << place[0].name;
+      ASSERT_FALSE(place[0].abbreviation.empty()) << place[0].name;
+      abbreviations.push_back(place[0].abbreviation);
+    }
+  }
+  EXPECT_EQ(lengths, (std::vector<size_t>{22, 21, 21, 21}));
+  const std::vector<std::string>& sorted = test::kCurrentSectionsSorted;
+  ASSERT_EQ(sorted.size(), 85u);
+  EXPECT_EQ(spaced(abbreviations), spaced(sorted));
+}
+
+// Names the word reader could split wrongly (the "DC" in Maryland's name, the slash, the
+// dots, a name of the full 14 cells) and the corners of the list.
+TEST(CurrentSectionListScreen, NamesCarryTheirOwnAbbreviation) {
+  expectNamesCarryTheirAbbreviation(kCurrentList, {{"Ontario North", "ONN"},
+                                                   {"Maryland / DC", "MDC"},
+                                                   {"Territories", "TER"},
+                                                   {"Gold.Horseshoe", "GH"},
+                                                   {"Wyoming", "WY"},
+                                                   {"Alberta", "AB"},
+                                                   {"Kentucky", "KY"},
+                                                   {"Nfld/Labrador", "NL"},
+                                                   {"NY-Long Island", "NLI"},
+                                                   {"P. Edward Isl.", "PE"}});
+}
+
+// Each entry stands in its fields: the name from the column's first cell, then a blank and
+// the abbreviation, so the abbreviations line up down every column. Between the columns,
+// and on rows 1, 24 and 25, there are blanks inside the frame of columns 1 and 80.
+TEST(CurrentSectionListScreen, EntriesStandInTheirFieldsInsideTheFrame) {
+  const ScreenCells cells = shown(&CurrentSectionListScreen);
+  const auto text = [&](int row, int from, int to) {
+    std::string out;
+    for (int col = from; col <= to; ++col) out += static_cast<char>(cells[at(row, col)]);
+    return out;
+  };
+  const std::vector<ListColumn> columns = listColumns(kCurrentList);
+  for (size_t k = 0; k < columns.size(); ++k) {
+    const int first = kCurrentList.columns[k][0];
+    for (size_t i = 0; i < columns[k].size(); ++i) {
+      if (columns[k][i].empty()) continue;
+      const Entry& e = columns[k][i][0];
+      const int row = kCurrentList.top + static_cast<int>(i);
+      ASSERT_LE(e.name.size(), 14u) << e.name;
+      ASSERT_LE(e.abbreviation.size(), 3u) << e.name;
+      std::string fields = e.name;
+      fields.resize(15, ' ');
+      fields += e.abbreviation;
+      fields.resize(18, ' ');
+      EXPECT_EQ(text(row, first, first + 17), fields) << "row " << row << ", column " << k + 1;
+    }
+  }
+  for (int row = 1; row <= kFixtureRows; ++row) {
+    const bool listRow = row >= kCurrentList.top && row <= kCurrentList.bottom;
+    EXPECT_EQ(cells[at(row, 1)], 0xBA) << "row " << row;  // ║
+    EXPECT_EQ(cells[at(row, kFixtureCols)], 0xBA) << "row " << row;
+    for (int col = 2; col < kFixtureCols; ++col) {
+      const bool inField = std::any_of(kCurrentList.columns.begin(), kCurrentList.columns.end(),
+                                       [col](const auto& c) { return col >= c[0] && col <= c[1]; });
+      if (!(listRow && inField)) {
+        EXPECT_EQ(cells[at(row, col)], ' ') << "row " << row << " column " << col;
       }
     }
-    EXPECT_EQ(found, std::vector<std::string>{want.abbreviation}) << want.name;
   }
 }
 

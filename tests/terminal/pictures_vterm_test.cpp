@@ -1,4 +1,4 @@
-// The five pictures as a terminal shows them: video memory turned into the renderer's
+// The six pictures as a terminal shows them: video memory turned into the renderer's
 // 16-colour bytes, fed to libvterm and read back, must equal the pictures' fixtures.
 #include <gtest/gtest.h>
 
