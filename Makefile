@@ -16,7 +16,7 @@ build:
 
 run: build
 	mkdir -p contest
-	cd contest && ../build/sslog
+	cd contest && ../build/sslog $(ARGS)
 
 # The packages first, then the build that finds them.
 test: deps

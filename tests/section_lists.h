@@ -1,7 +1,8 @@
 #pragma once
 // The contest's sections written out by hand, for the tests of the sort, the section
 // table and the section list picture: as the program's built-in lists give them, and in
-// the order the sort must put them (LA before LAX, MAR before MB).
+// the order the sort must put them (LA before LAX, MAR before MB); and a row of the
+// section panels.
 #include <string>
 #include <vector>
 
@@ -42,5 +43,13 @@ inline const std::vector<std::string> kCurrentSectionsSorted = {
     "ORG", "PAC", "PE",  "PR",  "QC",  "RI",  "SB",  "SC",  "SCV", "SD",  "SDG", "SF",  "SFL",
     "SJV", "SK",  "SNJ", "STX", "SV",  "TER", "TN",  "UT",  "VA",  "VI",  "VT",  "WCF", "WI",
     "WMA", "WNY", "WPA", "WTX", "WV",  "WWA", "WY"};
+
+// Names as the section panels (F2, F3) show them: four columns each, blanks to column 80.
+inline std::string panelRow(const std::vector<std::string>& names) {
+  std::string row;
+  for (const std::string& n : names) row += (n + "    ").substr(0, 4);
+  row.resize(80, ' ');
+  return row;
+}
 
 }  // namespace sslog::test

@@ -51,7 +51,8 @@ struct Logger {
   ToolkitParams params;
   ContestData contest;
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
-  ContestRules rules = ContestRules::Original;  // fixed for the run before the table is built
+  // Fixed for the run before the section table is built.
+  ContestRules rules = ContestRules::Original;
   SectionTable sections;
   PickLayer pick;  // the pick list's and mouse layer's own state
   std::string dataFile = kContestFile;

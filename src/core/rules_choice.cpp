@@ -14,8 +14,9 @@ RulesDecision decideRules(const RulesRequest& request, std::optional<ContestRule
   const ContestRules kept = remembered.value_or(ContestRules::Original);
   if (!request.asked) {
     if (request.switching) {
-      d.refusal = "--switch-rules needs the rules to switch to: --rules=1990|current, or "
-                  "rules in station.conf";
+      d.refusal =
+          "--switch-rules needs the rules to switch to: --rules=1990|current, or "
+          "rules in station.conf";
       return d;
     }
     d.rules = kept;

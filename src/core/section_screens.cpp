@@ -115,7 +115,11 @@ void showMultsNeeded(Logger& lg) {
 // The picture covers the status line, so its clock stops until the screen is back.
 void showSectionScreen(Logger& lg) {
   ModalScreen modal = ModalOpen(*lg.tk, lg.params, 1, kScreenRows);
-  SectionListScreen(*lg.tk, 0, 0);
+  if (lg.rules == ContestRules::Current) {
+    CurrentSectionListScreen(*lg.tk, 0, 0);
+  } else {
+    SectionListScreen(*lg.tk, 0, 0);
+  }
   waitForAnyKey(lg);
   ModalClose(*lg.tk, lg.params, modal);
 }

@@ -66,7 +66,8 @@ void buildSectionTable(Logger& lg) {
     fillFromLines(table.names.items, kOriginalLines);
   }
   sortSectionList(lg, table.names, 0, table.count);
-  lg.contest.workedSections = StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
+  lg.contest.workedSections =
+      StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
 }
 
 bool isValidSection(const Logger& lg, const std::string& section) {

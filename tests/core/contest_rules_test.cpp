@@ -88,8 +88,8 @@ TEST(ContestRules, ACheckOf00IsTakenOnlyUnderTodaysRules) {
 
 TEST(ContestRules, TodaysPrecedencesAreQABUMSInEitherCase) {
   const Taken cases[] = {
-      {"q", true, true}, {"A", true, true},  {"B", true, true},   {"U", true, true},
-      {"M", true, true}, {"S", true, true},  {"s", true, true},   {"X", true, false},
+      {"q", true, true}, {"A", true, true},   {"B", true, true},  {"U", true, true},
+      {"M", true, true}, {"S", true, true},   {"s", true, true},  {"X", true, false},
       {"", true, false}, {"AB", true, false}, {"1", true, false},
   };
   for (const Taken& c : cases) {

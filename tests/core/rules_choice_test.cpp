@@ -51,8 +51,8 @@ TEST(RulesChoice, TheLogKeepsItsRulesUnlessTheOperatorSwitchesThem) {
        "the log in ss.dat is kept under the current rules, but --rules asks for 1990"},
       {"switched to today's", kCurrent, true, kNone, true, kCurrent, true, ""},
       {"switched back to 1990", kOriginal, true, kCurrent, true, kOriginal, true, ""},
-      {"no contact yet: a new choice binds nothing", kOriginal, false, kCurrent, false,
-       kOriginal, true, ""},
+      {"no contact yet: a new choice binds nothing", kOriginal, false, kCurrent, false, kOriginal,
+       true, ""},
       {"a switch to nothing", kNone, true, kCurrent, true, kCurrent, false,
        "--switch-rules needs the rules to switch to: --rules=1990|current, or rules in "
        "station.conf"},
@@ -87,7 +87,8 @@ TEST(RulesChoice, TheChoiceIsRememberedInAFileOfItsOwn) {
 TEST(RulesChoice, ARememberedChoiceThatCannotBeReadIsAnError) {
   std::optional<ContestRules> remembered;
   writeFile(kRulesFile, "1991\n");
-  EXPECT_EQ(readRememberedRules(remembered), "ss.rules says '1991', which is neither 1990 nor current");
+  EXPECT_EQ(readRememberedRules(remembered),
+            "ss.rules says '1991', which is neither 1990 nor current");
   writeFile(kRulesFile, "");
   EXPECT_EQ(readRememberedRules(remembered), "ss.rules says '', which is neither 1990 nor current");
   std::filesystem::remove(kRulesFile);

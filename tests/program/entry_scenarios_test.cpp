@@ -453,14 +453,6 @@ TEST(EntryScenarios, TheKeyThatClosesASectionScreenIsNotActedOn) {
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
 }
 
-// Names as the section panels show them: four columns each, blanks to column 80.
-std::string panelRow(const std::vector<std::string>& names) {
-  std::string row;
-  for (const std::string& n : names) row += (n + "    ").substr(0, 4);
-  row.resize(80, ' ');
-  return row;
-}
-
 TEST(EntryScenarios, F2ShowsTheWorkedSectionsAndF3TheOnesStillNeeded) {
   test::LoggerRig rig;
   rig.band("20");
@@ -480,7 +472,7 @@ TEST(EntryScenarios, F2ShowsTheWorkedSectionsAndF3TheOnesStillNeeded) {
   rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   const std::string blank(80, ' ');
-  EXPECT_EQ(worked, (std::vector<std::string>{panelRow({"CT", "EMA"}), blank, blank, blank}));
+  EXPECT_EQ(worked, (std::vector<std::string>{test::panelRow({"CT", "EMA"}), blank, blank, blank}));
   std::vector<std::string> missing;
   for (const std::string& s : test::kSectionsSorted) {
     if (s != "CT" && s != "EMA") missing.push_back(s);
@@ -489,8 +481,8 @@ TEST(EntryScenarios, F2ShowsTheWorkedSectionsAndF3TheOnesStillNeeded) {
   std::vector<std::string> rows;
   for (size_t first = 0; first < missing.size(); first += 20) {
     const size_t last = std::min(first + 20, missing.size());
-    rows.push_back(panelRow({missing.begin() + static_cast<std::ptrdiff_t>(first),
-                             missing.begin() + static_cast<std::ptrdiff_t>(last)}));
+    rows.push_back(test::panelRow({missing.begin() + static_cast<std::ptrdiff_t>(first),
+                                   missing.begin() + static_cast<std::ptrdiff_t>(last)}));
   }
   EXPECT_EQ(needed, rows);
 }

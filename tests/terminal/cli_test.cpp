@@ -19,6 +19,8 @@ struct CliCase {
 const CliCase kCases[] = {
     {"--help", 0, "usage: sslog [--help | --version | --keys[=FILE]]", ""},
     {"--help", 0, "--keys=FILE", ""},
+    {"--help", 0, "--rules=current  today's rules: 85 sections, checks 00 to 99", ""},
+    {"--rules=today", 2, "", "sslog: --rules 'today' is neither 1990 nor current"},
     {"--version", 0, "sslog 0.1.0", ""},
     {"--frobnicate", 2, "", "usage: sslog"},
     {"--help --version", 2, "", "usage: sslog"},
@@ -63,6 +65,59 @@ TEST(CommandLine, ALogThatCannotBeReadStopsTheStartBeforeTheScreenIsTaken) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "");
   EXPECT_EQ(test::readFile("err"), "sslog: cannot read ss.dat: Is a directory\n");
+}
+
+// One run without a terminal: the exit status, and what it said on standard error.
+struct Start {
+  int status = -1;
+  std::string err;
+  bool wentOn() const { return status == 2 && err.find("needs a terminal") != std::string::npos; }
+};
+Start startWithout(const std::string& args) {
+  Start s;
+  test::shellOutput(std::string(SSLOG_BINARY) + " " + args + " </dev/null 2>err", &s.status);
+  s.err = test::readFile("err");
+  return s;
+}
+
+// The rules are settled before the terminal is needed, so a start without one shows what
+// a real start would do with them: refused (1), or on to the terminal check (2).
+TEST(CommandLine, TheRulesAreKeptWithTheLogAndOnlySwitchedWhenAskedFor) {
+  test::TempDir dir;
+  // A new contest under today's rules: remembered.
+  Start s = startWithout("--rules=current");
+  EXPECT_TRUE(s.wentOn()) << s.status << " " << s.err;
+  EXPECT_EQ(test::readFile("ss.rules"), "current\n");
+  // A log of one contact from before the choice was made, and station.conf asking for
+  // today's rules: refused, and nothing written.
+  ASSERT_EQ(test::shellOutput("rm ss.rules && printf '%-49s' '20  W1AW' > ss.dat && "
+                              "echo 'rules = current' > station.conf && echo ok"),
+            "ok\n");
+  s = startWithout("");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err,
+            "sslog: the log in ss.dat is kept under the 1990 rules, but station.conf asks for "
+            "current\nsslog: to keep it under the current rules from now on, start sslog once "
+            "with --switch-rules as well\n");
+  EXPECT_EQ(test::readFile("ss.rules"), "");
+  // Said so: the log goes on under today's rules, and is kept under them from now on.
+  s = startWithout("--switch-rules");
+  EXPECT_TRUE(s.wentOn()) << s.status << " " << s.err;
+  EXPECT_EQ(test::readFile("ss.rules"), "current\n");
+  ASSERT_EQ(test::shellOutput("rm station.conf && echo ok"), "ok\n");
+  s = startWithout("");
+  EXPECT_TRUE(s.wentOn()) << s.status << " " << s.err;
+  s = startWithout("--rules 1990");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
+            "sslog: the log in ss.dat is kept under the current rules, but --rules asks for 1990");
+  // A setting that names no rule set is refused, never taken for the default.
+  ASSERT_EQ(test::shellOutput("echo 'rules = 1991' > station.conf && echo ok"), "ok\n");
+  s = startWithout("");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err, "sslog: station.conf line 1: rules '1991' is not one of 1990, CURRENT\n");
+  EXPECT_EQ(test::readFile("ss.rules"), "current\n");
+  EXPECT_EQ(test::readFile("ss.dat").size(), 49u);
 }
 
 }  // namespace
