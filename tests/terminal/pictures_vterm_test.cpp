@@ -129,15 +129,17 @@ TEST_P(PicturesInVterm, RepaintShowsTheFixture) {
 #endif
 }
 
-// The program goes from one picture to the next (the help pages, the section list and back
-// to the main screen): each change is sent as a diff of the one before.
+// The program goes from one picture to the next (the help pages, either section list and
+// back to the main screen): each change is sent as a diff of the one before.
 TEST(PicturesInVtermWalk, EachPictureAfterAnother) {
   SKIP_WITHOUT_VTERM();
 #ifdef SSLOG_HAVE_VTERM
   VtermScreen screen(kFixtureRows, kFixtureCols);
   RendererState state;
-  for (const char* name : {"MainScreen", "FieldHelpScreen", "HelpTextScreen", "FieldHelpScreen",
-                           "MainScreen", "SectionListScreen", "MainScreen", "StarFieldScreen"}) {
+  for (const char* name :
+       {"MainScreen", "FieldHelpScreen", "HelpTextScreen", "FieldHelpScreen", "MainScreen",
+        "SectionListScreen", "MainScreen", "CurrentSectionListScreen", "SectionListScreen",
+        "MainScreen", "StarFieldScreen"}) {
     SCOPED_TRACE(name);
     const Picture& picture = pictureNamed(name);
     showAndSend(picture, screen, state);
