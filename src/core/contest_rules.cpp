@@ -37,10 +37,12 @@ bool parseRules(std::string_view text, ContestRules& rules) {
   return false;
 }
 
+int lowestCheck(ContestRules rules) { return rules == ContestRules::Current ? 0 : 1; }
+
 bool isValidCheck(ContestRules rules, const std::string& check) {
   const int value = checkValue(check);
-  if (value >= 1 && value <= 99) return true;
-  if (rules != ContestRules::Current || value != 0) return false;
+  if (value < lowestCheck(rules) || value > 99) return false;
+  if (value != 0) return true;
   // 0 is also what text without a number counts as: only a typed 0 is the year 2000.
   const size_t first = check.find_first_not_of(' ');
   return first != std::string::npos && std::isdigit(static_cast<unsigned char>(check[first]));

@@ -20,6 +20,9 @@ bool parseRules(std::string_view text, ContestRules& rules);
 // leading number, so 5A counts as 5; text without one is never a check.
 bool isValidCheck(ContestRules rules, const std::string& check);
 
+// The lowest check the rules take: 1, or 0 (00) under today's.
+int lowestCheck(ContestRules rules);
+
 // Today's precedences: Q, A, B, U, M or S, in either case. The original rules take any.
 bool isValidPrecedence(ContestRules rules, const std::string& prec);
 

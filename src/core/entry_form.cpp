@@ -133,6 +133,7 @@ int editPrec(Logger& lg, EntryMode mode) {
     const std::string typed = upper(edit(lg, 42, 1, start));
     setField(lg.record.prec, typed);
     const int next = nextField(lg, kPrecField);
+    // The original form leaves the field without a look at it, and redraws nothing.
     if (lg.rules == ContestRules::Original) return next;
     if (lg.params.AsciiCode == kCharEscape || isValidPrecedence(lg.rules, TrimBlanks(typed))) {
       backToMode(lg, mode);

@@ -35,7 +35,7 @@ RulesDecision decideRules(const RulesRequest& request, std::optional<ContestRule
 std::string readRememberedRules(std::optional<ContestRules>& remembered) {
   remembered.reset();
   std::string text;
-  const FileResult r = fileReadAll(nullptr, kRulesFile, text);
+  const FileResult r = fileReadAll(kRulesFile, text);
   if (r.error == ENOENT) return {};
   if (!r.ok()) return std::string("cannot read ") + kRulesFile + ": " + r.message;
   ContestRules rules{};

@@ -86,7 +86,7 @@ bool readDate(const ContactRecord& r, FieldCache& cache) {
 bool readCheck(const ContactRecord& r, ContestRules rules, int& check) {
   if (isDigit(r.check[0]) && isDigit(r.check[1])) {
     check = (r.check[0] - '0') * 10 + r.check[1] - '0';
-    return check != 0 || rules == ContestRules::Current;
+    return check >= lowestCheck(rules);
   }
   check = checkValue(fieldText(r.check));
   return isValidCheck(rules, fieldText(r.check));

@@ -148,8 +148,7 @@ std::string runRequest(const Request& r, std::FILE* out) {
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
   ContestRules rules{};
   if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
-  ExportLog log;
-  useRules(log, rules);
+  ExportLog log(rules);
   if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
   for (const char* own : {kContestFile, kStationFile}) {
     if (!r.outFile.empty() && sameFile(r.outFile, own)) {

@@ -20,20 +20,16 @@ std::string cannotRead(const std::string& why) {
 
 }  // namespace
 
-ExportLog::ExportLog() {
+ExportLog::ExportLog(ContestRules rules) {
   headlessMachine(m, backend);
   backend.setMemAvailable(kStoreMemory);
   ToolkitAttach(tk, m);
   lg.tk = &tk;
+  lg.rules = rules;
   runHeadless(m, [this](Machine&) {
     SystemProbe(tk, lg.params);
     buildSectionTable(lg);
   });
-}
-
-void useRules(ExportLog& log, ContestRules rules) {
-  log.lg.rules = rules;
-  runHeadless(log.m, [&log](Machine&) { buildSectionTable(log.lg); });
 }
 
 std::string loadExportLog(ExportLog& log) {

@@ -19,14 +19,12 @@ struct ExportLog {
   Machine m;
   Toolkit tk;
   Logger lg;
-  // The machine and toolkit as the logger's start leaves them, and the section table.
-  ExportLog();
+  // The machine and toolkit as the logger's start leaves them, and the section table of
+  // the contest's rules.
+  explicit ExportLog(ContestRules rules = ContestRules::Original);
   ExportLog(const ExportLog&) = delete;
   ExportLog& operator=(const ExportLog&) = delete;
 };
-
-// The contest's rules for the export: the section table is built again for them.
-void useRules(ExportLog& log, ContestRules rules);
 
 // Loads ss.dat of the current directory into the store of the largest capacity,
 // renumbers the multipliers and sets the score, as the logger's start does. A missing or

@@ -75,7 +75,7 @@ std::string twoDigitCheck(const std::string& check, ContestRules rules) {
     if (c < '0' || c > '9') return {};
   }
   const std::string two = check.size() == 1 ? "0" + check : check;
-  return two == "00" && rules != ContestRules::Current ? std::string() : two;
+  return two == "00" && lowestCheck(rules) > 0 ? std::string() : two;
 }
 
 // What to write where a required value is missing.
