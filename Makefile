@@ -1,20 +1,34 @@
-# The front door: `make run` builds and starts the logger in ./contest, `make test` installs
-# what the tests need when it is missing (as root; otherwise it names it), builds and runs
-# every test. PRESET=ci treats warnings as errors. `make fuzz` runs each fuzz target for a
-# bounded time (clang). `make install` puts the binary and the man page under PREFIX
-# (default /usr/local), staged under DESTDIR when it is given.
+# The front door: `make run` builds the logger alone and starts it in ./contest; `make test`
+# installs what the tests need when it is missing (as root; otherwise it names it), builds
+# the program, the tests and the benchmarks and runs every test. PRESET=ci treats warnings as
+# errors. `make bench` runs the benchmarks, `make fuzz` each fuzz target for a bounded time
+# (clang). `make install` puts a stripped release build and the man page under PREFIX
+# (default /usr/local), staged under DESTDIR when it is given. CMAKE_FLAGS is passed to
+# every configure step of the build/ folder.
 PRESET ?= dev
 PREFIX ?= /usr/local
+CMAKE_FLAGS ?=
 
-.PHONY: all build run test deps bench fuzz install clean
+# The program needs none of the test or benchmark libraries: they are looked for only when
+# their targets are configured in.
+PROGRAM_ONLY = -DSSLOG_TESTS=OFF -DSSLOG_BENCH=OFF
+EVERYTHING = -DSSLOG_TESTS=ON -DSSLOG_BENCH=ON
+
+.PHONY: all build program run test deps build-deps bench fuzz install clean
 
 all: build
 
+# The program, the tests and the benchmarks.
 build:
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) $(EVERYTHING) $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset $(PRESET)
 
-run: build
+# The program alone.
+program: build-deps
+	cmake --preset $(PRESET) $(PROGRAM_ONLY) $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset $(PRESET) --target sslog
+
+run: program
 	mkdir -p contest
 	cd contest && ../build/sslog $(ARGS)
 
@@ -26,7 +40,11 @@ test: deps
 deps:
 	@tools/install-test-deps
 
-bench: build
+build-deps:
+	@tools/install-test-deps --build
+
+bench: deps
+	@$(MAKE) --no-print-directory build
 	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status
 
@@ -35,8 +53,11 @@ fuzz:
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+# A release build of its own folder, without debug information, stripped as installed.
+install: build-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target sslog
+	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-release build-asan build-fuzz

@@ -47,7 +47,9 @@ constexpr char kHelp[] =
     "  --switch-rules   go on with a log under the rules asked for, not the ones it has\n"
     "                   been kept under so far (which ss.rules remembers)\n"
     "  export       the log for the contest's sponsor (Cabrillo) or as ADIF, with the\n"
-    "               station's details from station.conf: sslog export --help\n";
+    "               station's details from station.conf: sslog export --help\n"
+    "\n"
+    "Everything else (the keys, the files, the exit codes): man sslog\n";
 
 // The rules of this run: asked for by --rules or station.conf, held against the ones the
 // log is kept under, and remembered when they are new for it. False with the line to

@@ -20,6 +20,7 @@ const CliCase kCases[] = {
     {"--help", 0, "usage: sslog [--help | --version | --keys[=FILE]]", ""},
     {"--help", 0, "--keys=FILE", ""},
     {"--help", 0, "--rules=current  today's rules: 85 sections, checks 00 to 99", ""},
+    {"--help", 0, "export --help\n\nEverything else (the keys, the files, the exit codes): man sslog\n", ""},
     {"--rules=today", 2, "", "sslog: --rules 'today' is neither 1990 nor current"},
     {"--version", 0, "sslog 0.1.0", ""},
     {"--frobnicate", 2, "", "usage: sslog"},
