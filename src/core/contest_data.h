@@ -44,6 +44,18 @@ struct ContestPreload {
   int32_t held = 0;     // of those, in the block (the most the largest store holds)
 };
 
+// A new contact the operator has begun, put aside while a key only looks (the section
+// screens, help, the band, the log sheet) or a correction runs, or held by F1 for a field
+// still empty: the next new form starts from it instead of a blank one.
+struct TypedEntry {
+  bool kept = false;                     // the next new form takes it, once
+  ContactRecord record = blankRecord();  // the fields typed so far
+  int field = 1;                         // where its cursor is (entry_form.h numbers them)
+  // The message line says something the operator must read first (why F1 refused, where
+  // the sheet went): the form shows its own message once a field is left.
+  bool holdMessage = false;
+};
+
 // What the logging core works on: the toolkit, its parameter block, the contest state,
 // the one shared record buffer and the pick list's layer.
 struct Logger {
@@ -51,6 +63,7 @@ struct Logger {
   ToolkitParams params;
   ContestData contest;
   ContactRecord record = blankRecord();  // the contact being typed, edited or fetched
+  TypedEntry entry;                      // the new contact put aside, if any
   // Fixed for the run before the section table is built.
   ContestRules rules = ContestRules::Original;
   SectionTable sections;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
+#include "core/bands.h"
 #include "core/break_exit.h"
 #include "core/contest_rules.h"
 #include "core/key_actions.h"
@@ -89,15 +91,23 @@ void backToMode(Logger& lg, EntryMode mode) {
 void askForBand(Logger& lg, EntryMode mode) {
   ContestData& c = lg.contest;
   if (!c.currentBand.empty()) return;
+  int prompt = kMsgEnterBand;
   while (c.currentBand.empty()) {
     setEditor(lg.params);
     showRecord(lg);
-    showMessage(lg, kMsgEnterBand);
-    // Taken as typed: any band name the operator uses is his.
-    c.currentBand = edit(lg, 2, 4, c.currentBand);
+    showMessage(lg, prompt);
+    prompt = kMsgEnterBand;
+    const std::string typed = edit(lg, 2, 4, c.currentBand);
     if (lg.params.AsciiCode == kCharEscape) {
       takeBreak(lg);
       backToMode(lg, mode);
+    }
+    // Kept as typed, but only one of the contest's bands: anything else would be logged
+    // on every contact until the export refuses the log. The refusal names the bands.
+    if (isContestBand(typed)) {
+      c.currentBand = typed;
+    } else if (!typed.empty()) {
+      prompt = kMsgBadBand;
     }
   }
   showMessage(lg, static_cast<int>(mode));
@@ -179,12 +189,24 @@ int editSection(Logger& lg, EntryMode mode) {
   }
 }
 
-int editBand(Logger& lg) {
+// A corrected contact's band is checked as a new one's is; ESC drops the correction, so
+// what it leaves is never kept.
+int editBand(Logger& lg, EntryMode mode) {
+  bool refused = false;
   for (;;) {
     const std::string typed = edit(lg, 2, 4, fieldText(lg.record.band));
     const int next = nextField(lg, kBandField);
     setField(lg.record.band, typed);
-    if (lg.params.AsciiCode == kCharEscape || !typed.empty()) return next;
+    if (lg.params.AsciiCode == kCharEscape) return next;
+    if (isContestBand(typed)) {
+      if (refused) backToMode(lg, mode);
+      return next;
+    }
+    if (typed.empty()) continue;
+    showMessage(lg, kMsgBadBand);
+    setField(lg.record.band, "");
+    printAt(lg, 2, "    ");
+    refused = true;
   }
 }
 
@@ -202,17 +224,20 @@ int editOneField(Logger& lg, int field, EntryMode mode) {
       return editSection(lg, mode);
     // A new contact's band comes from currentBand: the cursor goes round to the call.
     case kBandField:
-      return mode == EntryMode::New ? kCallField : editBand(lg);
+      return mode == EntryMode::New ? kCallField : editBand(lg, mode);
     default:
       return kLeaveForm;
   }
 }
 
-void startForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
+// A new form starts blank, or from the contact put aside, which keeps the message line
+// when it says something the operator has still to read.
+void startForm(Logger& lg, int32_t recordNumber, EntryMode mode, const TypedEntry& resumed) {
   setEditor(lg.params);
   clearRecord(lg.record);
   if (mode == EntryMode::New) {
-    showMessage(lg, static_cast<int>(mode));
+    if (resumed.kept) lg.record = resumed.record;
+    if (!resumed.holdMessage) showMessage(lg, static_cast<int>(mode));
     setField(lg.record.myNumber, std::to_string(recordNumber + 1));
     setField(lg.record.band, lg.contest.currentBand);
   } else {
@@ -227,12 +252,29 @@ void startForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
 }  // namespace
 
 void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
-  startForm(lg, recordNumber, mode);
-  int field = kCallField;
+  // A contact put aside comes back once, in the field it was left in. A correction starts
+  // from the stored contact and leaves the one put aside for the form after it.
+  TypedEntry resumed;
+  if (mode == EntryMode::New) std::swap(resumed, lg.entry);
+  startForm(lg, recordNumber, mode, resumed);
+  int field = resumed.kept ? resumed.field : kCallField;
+  bool holding = resumed.kept && resumed.holdMessage;
   while (field != kLeaveForm) {
     askForBand(lg, mode);
+    if (mode == EntryMode::New) lg.entry.field = field;
     field = editOneField(lg, field, mode);
+    // The message held from before gives way to the form's own once its field is left.
+    if (holding && field != kLeaveForm) {
+      backToMode(lg, mode);
+      holding = false;
+    }
   }
+}
+
+void keepEntry(Logger& lg) {
+  lg.entry.kept = true;
+  lg.entry.record = lg.record;
+  lg.entry.holdMessage = false;
 }
 
 int nextField(const Logger& lg, int field) {
@@ -250,13 +292,17 @@ int nextField(const Logger& lg, int field) {
   return kLeaveForm;
 }
 
-int isComplete(const Logger& lg) {
+int firstEmptyField(const Logger& lg) {
   const ContactRecord& r = lg.record;
-  const bool complete = !trimmed(r.call).empty() && !trimmed(r.hisNumber).empty() &&
-                        !trimmed(r.check).empty() && !trimmed(r.prec).empty() &&
-                        !trimmed(r.section).empty();
-  return complete ? 1 : -1;
+  if (trimmed(r.call).empty()) return kCallField;
+  if (trimmed(r.hisNumber).empty()) return kHisNumberField;
+  if (trimmed(r.prec).empty()) return kPrecField;
+  if (trimmed(r.check).empty()) return kCheckField;
+  if (trimmed(r.section).empty()) return kSectionField;
+  return kLeaveForm;
 }
+
+int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 : -1; }
 
 void showRecord(Logger& lg) {
   const char* bytes = reinterpret_cast<const char*>(&lg.record);

@@ -21,11 +21,16 @@ enum EntryField {
   kBandField
 };
 
-// Mode New: a fresh contact, to be number recordNumber + 1, on currentBand. Mode Edit:
-// contact recordNumber as stored. Returns when the operator ends the form; the record
-// buffer holds what was typed and ScanCode/AsciiCode/ShiftState the key that ended it.
-// Nothing is written to the store or the file.
+// Mode New: a fresh contact, to be number recordNumber + 1, on currentBand, or the one
+// put aside with keepEntry, in the field it was left in. Mode Edit: contact recordNumber
+// as stored. Returns when the operator ends the form; the record buffer holds what was
+// typed and ScanCode/AsciiCode/ShiftState the key that ended it. Nothing is written to
+// the store or the file.
 void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode);
+
+// The new contact in the record buffer put aside for the next new form, with the field
+// the last one was left in; a key that only looks or a correction comes in between.
+void keepEntry(Logger& lg);
 
 // The field after an edit, from the key that ended it: Enter goes on (after the band
 // comes the call), Shift+Enter or Shift+Tab goes back (the call stays), any other key
@@ -35,6 +40,10 @@ int nextField(const Logger& lg, int field);
 // 1 when call, his number, precedence, check and section each hold more than blanks;
 // -1 otherwise.
 int isComplete(const Logger& lg);
+
+// The first of those fields, in the form's order, that holds only blanks; kLeaveForm when
+// none does.
+int firstEmptyField(const Logger& lg);
 
 // Every field of the record buffer at Row in TextAttr, each at its full width.
 void showRecord(Logger& lg);

@@ -1,9 +1,14 @@
 #include "core/key_actions.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "airtime/air_time.h"
+#include "core/bands.h"
 #include "core/contest_file.h"
 #include "core/entry_form.h"
+#include "core/log_sheet.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/pick_contact.h"
@@ -25,10 +30,44 @@ bool keepEdit(Logger& lg, int32_t n) {
   return true;
 }
 
+// The message F1 shows for each field left empty, by field number.
+constexpr int kEmptyFieldMessage[] = {
+    0,  // (leave the form)
+    kMsgEmptyCall,
+    kMsgEmptyHisNumber,
+    kMsgEmptyPrec,
+    kMsgEmptyCheck,
+    kMsgEmptySection,
+};
+
+// Nothing typed is lost to F1 on an incomplete entry: the tone and the field named, and
+// the form back with the cursor in that field.
+void refuseIncomplete(Logger& lg, int field) {
+  showMessage(lg, kEmptyFieldMessage[field]);
+  keepEntry(lg);
+  lg.entry.field = field;
+  lg.entry.holdMessage = true;
+}
+
+// The sheet's full name for the operator, or its end when that does not fit the message
+// line beside the words before it.
+std::string shownSheetName(size_t room) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  std::string name = ec ? std::string(kLogSheetFile) : (folder / kLogSheetFile).string();
+  if (name.size() <= room) return name;
+  const std::string cut = "...";
+  return cut + name.substr(name.size() - (room - cut.size()));
+}
+
 }  // namespace
 
 void logContact(Logger& lg) {
-  if (isComplete(lg) < 0) return;
+  const int empty = firstEmptyField(lg);
+  if (empty != kLeaveForm) {
+    refuseIncomplete(lg, empty);
+    return;
+  }
   showMessage(lg, kMsgUpdating);
   ContestData& c = lg.contest;
   const int32_t n = c.qsoCount + 1;
@@ -82,14 +121,29 @@ void startStatusClock(Logger& lg) {
 
 void changeBand(Logger& lg) {
   ToolkitParams& p = lg.params;
-  p.Param4 = 1;
-  p.Row = 19;
-  p.Column = 2;
-  PrintAt(*lg.tk, "    ", p);
-  p.Length = 4;
-  const std::string old = lg.contest.currentBand;
-  lg.contest.currentBand = EditField(*lg.tk, "", p);
-  if (lg.contest.currentBand.empty()) lg.contest.currentBand = old;
+  std::string typed;
+  for (;;) {
+    p.Param4 = 1;
+    p.Row = 19;
+    p.Column = 2;
+    PrintAt(*lg.tk, "    ", p);
+    p.Length = 4;
+    typed = EditField(*lg.tk, "", p);
+    // Only the contest's bands, as at the band prompt: the refusal names them, and the
+    // band is asked for again.
+    if (typed.empty() || isContestBand(typed)) break;
+    showMessage(lg, kMsgBadBand);
+  }
+  if (!typed.empty()) lg.contest.currentBand = typed;
+}
+
+void writeSheetAndSay(Logger& lg) {
+  Machine& m = *lg.tk->machine;
+  if (!writeLogSheet(lg, airMinutes(lg.contest.airTime, m)).ok()) return;
+  const std::string said = "Log Sheet written to ";
+  showMessageText(lg, said + shownSheetName(kMessageTextWidth - said.size()));
+  // Past the next form's start, which would cover it at once.
+  lg.entry.holdMessage = true;
 }
 
 }  // namespace sslog

@@ -7,7 +7,6 @@
 #include "core/entry_form.h"
 #include "core/help_screens.h"
 #include "core/key_actions.h"
-#include "core/log_sheet.h"
 #include "core/multipliers.h"
 #include "core/plain_screen.h"
 #include "core/section_screens.h"
@@ -35,10 +34,13 @@ void loadOrStop(Logger& lg) {
   platformExit(*lg.tk->machine, kLoadFailedExit);
 }
 
+// The keys that only look, or correct another contact, or change the band: the contact
+// being typed is put aside for the form after them.
+bool putsEntryAside(int16_t scan) { return scan >= kScanF2 && scan <= kScanF10; }
+
 // F1..F10 as the entry form reports them, one key a line.
 // clang-format off
 void dispatch(Logger& lg) {
-  ContestData& c = lg.contest;
   switch (lg.params.ScanCode) {
     case kScanF1: logContact(lg); break;            // Validate
     case kScanF2: showMultsWorked(lg); break;       // Mults-had
@@ -49,9 +51,7 @@ void dispatch(Logger& lg) {
     case kScanF7: showSectionScreen(lg); break;     // Sections
     case kScanF8:                                   // (no label) and
     case kScanF9: showHelp(lg); break;              // HELP !
-    case kScanF10:                                  // WRITE LOG
-      writeLogSheet(lg, airMinutes(c.airTime, *lg.tk->machine));
-      break;
+    case kScanF10: writeSheetAndSay(lg); break;     // WRITE LOG
     default: break;                                 // any other key: nothing
   }
 }
@@ -95,6 +95,7 @@ void mainLoopPass(Logger& lg) {
   drawAirTimeLine(*lg.tk, lg.params, c.airTime, c.qsoCount);
   runEntryForm(lg, c.qsoCount, EntryMode::New);
   if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
+  if (putsEntryAside(lg.params.ScanCode)) keepEntry(lg);
   dispatch(lg);
 }
 

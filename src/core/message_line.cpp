@@ -1,6 +1,7 @@
 #include "core/message_line.h"
 
 #include <array>
+#include <string>
 
 #include "toolkit/text_output.h"
 
@@ -17,7 +18,7 @@ struct Message {
 // Every message is as wide as the box's inside (code 1 one column less), so the next one
 // always covers the last. The tones are sounded before the text.
 // clang-format off
-constexpr std::array<Message, 15> kMessages = {{
+constexpr std::array<Message, 21> kMessages = {{
     {1, 0, 0,     "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      "},
     {2, 0, 0,     " Editing Previous QSO ** F1 = Validate Changes  ESC = Abort changes "},
     {3, 0, 0,     "         Select Item to Edit and Press Enter  ESC = Abort           "},
@@ -34,6 +35,14 @@ constexpr std::array<Message, 15> kMessages = {{
     // Today's rules take a check of 00 and only six precedences.
     {16, 200, 15, "     ********  Invalid CHECK # - Valid range is 00-99 ******        "},
     {17, 200, 15, "     ********  INVALID Precedence - Q A B U M or S  *******         "},
+    // A band is one of the contest's six, as the band prompt lists them.
+    {18, 200, 15, "     ********  INVALID Band - 10, 15, 20, 40, 80 or 160  ********   "},
+    // F1 names the first field of the form that is empty, with the headings' words.
+    {19, 200, 15, "     ********  Incomplete QSO - CALL is empty  ********             "},
+    {20, 200, 15, "     ********  Incomplete QSO - His# is empty  ********             "},
+    {21, 200, 15, "     ********  Incomplete QSO - PREC is empty  ********             "},
+    {22, 200, 15, "     ********  Incomplete QSO - Check is empty  ********            "},
+    {23, 200, 15, "     ********  Incomplete QSO - Section is empty  ********          "},
 }};
 // clang-format on
 
@@ -93,6 +102,15 @@ void showMessage(Logger& lg, int code) {
   if (code != kMsgDupe) return;
   setField(lg.record.call, "");
   pauseMs(m, kDupePauseMs, true);
+}
+
+void showMessageText(Logger& lg, std::string_view text) {
+  constexpr size_t kWhole = 68;
+  text = text.substr(0, kMessageTextWidth);
+  std::string line((kWhole - text.size()) / 2, ' ');
+  line += text;
+  line.resize(kWhole, ' ');
+  printKeeping(lg, kMessageRow, kMessageColumn, colorAttr(14, 0), line.c_str());
 }
 
 void clearMessageLine(Logger& lg) {

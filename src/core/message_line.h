@@ -1,5 +1,8 @@
 #pragma once
 // The numbered messages of row 22 and the labels of the function-key bar.
+#include <cstddef>
+#include <string_view>
+
 #include "core/contest_data.h"
 
 namespace sslog {
@@ -21,12 +24,25 @@ enum MessageCode : int {
   kMsgPressAnyKey = 14,   // Press Any Key
   kMsgBadCheckNow = 16,   // Invalid CHECK # (today's rules: 00-99)
   kMsgBadPrec = 17,       // INVALID Precedence (today's rules)
+  kMsgBadBand = 18,       // INVALID Band, with the six bands
+  kMsgEmptyCall = 19,     // Incomplete QSO - CALL is empty (F1)
+  kMsgEmptyHisNumber,     // ... His# is empty
+  kMsgEmptyPrec,          // ... PREC is empty
+  kMsgEmptyCheck,         // ... Check is empty
+  kMsgEmptySection,       // ... Section is empty
 };
 
 // Message `code` on row 22 from column 7 in yellow on black, after its tone if it has one.
 // Code 4 (a dupe) also blanks the record buffer's call and pauses a second, which a key
 // ends. Codes without a message show nothing. Row and TextAttr are kept; Column is left 7.
 void showMessage(Logger& lg, int code);
+
+// The widest text showMessageText shows: the box's inside but a blank at each end.
+constexpr size_t kMessageTextWidth = 66;
+
+// A message made while the program runs (where a file went), centred over the whole
+// message in the messages' colour, without a tone; a longer text is cut to the width.
+void showMessageText(Logger& lg, std::string_view text);
 
 // 67 blanks over the message in the colour of the box's inside; column 74 is not written.
 void clearMessageLine(Logger& lg);

@@ -56,26 +56,36 @@ TEST(EntryForm, ACheckCountsForItsLeadingNumber) {
   for (const Case& c : cases) EXPECT_EQ(checkValue(c.text), c.value) << '"' << c.text << '"';
 }
 
+// isComplete, and the field F1 names when it is not: the first empty one in the form's
+// order.
 TEST(EntryForm, AnEntryIsCompleteOnlyWithAllFiveTypedFields) {
   struct Case {
-    const char* blanked;  // the field left blank, or "" for none
+    const char* blanked;  // the fields left blank, or "" for none
     int result;
+    int firstEmpty;
   };
-  const Case cases[] = {{"", 1},       {"call", -1},    {"hisNumber", -1}, {"prec", -1},
-                        {"check", -1}, {"section", -1}, {"band", 1},       {"date", 1}};
+  // clang-format off
+  const Case cases[] = {
+      {"", 1, 0},                {"call", -1, 1},    {"hisNumber", -1, 2}, {"prec", -1, 3},
+      {"check", -1, 4},          {"section", -1, 5}, {"band", 1, 0},       {"date", 1, 0},
+      {"section check", -1, 4},  {"section prec hisNumber call", -1, 1}, {"check band", -1, 4},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     test::LoggerRig rig;
     ContactRecord& r = rig.lg.record;
     const std::string b = c.blanked;
-    setField(r.call, b == "call" ? "   " : "W1AW");
-    setField(r.hisNumber, b == "hisNumber" ? "" : "12");
-    setField(r.prec, b == "prec" ? " " : "A");
-    setField(r.check, b == "check" ? "  " : "72");
-    setField(r.section, b == "section" ? "" : "CT");
-    setField(r.band, b == "band" ? "" : "20");
-    setField(r.date, b == "date" ? "" : "11-07-26");
+    const auto blank = [&b](const char* name) { return b.find(name) != std::string::npos; };
+    setField(r.call, blank("call") ? "   " : "W1AW");
+    setField(r.hisNumber, blank("hisNumber") ? "" : "12");
+    setField(r.prec, blank("prec") ? " " : "A");
+    setField(r.check, blank("check") ? "  " : "72");
+    setField(r.section, blank("section") ? "" : "CT");
+    setField(r.band, blank("band") ? "" : "20");
+    setField(r.date, blank("date") ? "" : "11-07-26");
     const ContactRecord before = r;
     EXPECT_EQ(isComplete(rig.lg), c.result) << c.blanked;
+    EXPECT_EQ(firstEmptyField(rig.lg), c.firstEmpty) << c.blanked;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r), sizeof r),
               std::string(reinterpret_cast<const char*>(&before), sizeof before));
   }

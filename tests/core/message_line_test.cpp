@@ -38,6 +38,12 @@ const Shape kShapes[] = {
     {12, 68, 16, 12, 0, 0, "Enter Current Band  (10,15,20,40,80,160)"},
     {13, 68, 20, 18, 0, 0, "Writing Log Sheet (SWEEPS.TXT)"},
     {14, 68, 27, 28, 0, 0, "Press Any Key"},
+    {18, 68, 5, 3, 200, 823, "********  INVALID Band - 10, 15, 20, 40, 80 or 160  ********"},
+    {19, 68, 5, 13, 200, 823, "********  Incomplete QSO - CALL is empty  ********"},
+    {20, 68, 5, 13, 200, 823, "********  Incomplete QSO - His# is empty  ********"},
+    {21, 68, 5, 13, 200, 823, "********  Incomplete QSO - PREC is empty  ********"},
+    {22, 68, 5, 12, 200, 823, "********  Incomplete QSO - Check is empty  ********"},
+    {23, 68, 5, 10, 200, 823, "********  Incomplete QSO - Section is empty  ********"},
 };
 // clang-format on
 
@@ -85,12 +91,41 @@ TEST(MessageLine, EveryMessageHasItsTextWidthColourAndTone) {
 }
 
 TEST(MessageLine, CodesWithoutAMessageShowAndSoundNothing) {
-  for (int code : {0, 8, 15, -1, 32767}) {
+  for (int code : {0, 8, 15, 24, -1, 32767}) {
     test::LoggerRig rig;
     markRow(rig);
     rig.run([&] { showMessage(rig.lg, code); });
     EXPECT_EQ(screenText(rig.m, 22, 1, 80), std::string(80, '#')) << code;
     EXPECT_TRUE(rig.b.tones.empty()) << code;
+  }
+}
+
+// A message made while the program runs covers the whole line, centred, a blank kept at
+// each end however long the text; no tone, and the caller's Row and TextAttr are kept.
+TEST(MessageLine, AMadeMessageIsCentredOverTheWholeLineAndCutToLeaveABlankAtEachEnd) {
+  struct Case {
+    std::string text;
+    std::string shown;  // columns 7..74
+  };
+  const std::string longText = "Log Sheet written to /" + std::string(60, 'x');
+  const Case cases[] = {
+      {"Log Sheet written to /tmp/sweeps.txt",
+       std::string(16, ' ') + "Log Sheet written to /tmp/sweeps.txt" + std::string(16, ' ')},
+      {"odd", std::string(32, ' ') + "odd" + std::string(33, ' ')},
+      {"", std::string(68, ' ')},
+      {longText, " " + longText.substr(0, 66) + " "},
+  };
+  for (const Case& c : cases) {
+    test::LoggerRig rig;
+    markRow(rig);
+    rig.lg.params.Row = 3;
+    rig.lg.params.TextAttr = 0x5a;
+    rig.run([&] { showMessageText(rig.lg, c.text); });
+    EXPECT_EQ(screenText(rig.m, 22, 1, 80), "######" + c.shown + "######") << c.text;
+    EXPECT_EQ(screenAttrHex(rig.m, 22, 7, 68), hexRun("0E", 68)) << c.text;
+    EXPECT_TRUE(rig.b.tones.empty());
+    EXPECT_EQ(rig.lg.params.Row, 3);
+    EXPECT_EQ(rig.lg.params.TextAttr, 0x5a);
   }
 }
 

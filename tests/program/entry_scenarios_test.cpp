@@ -94,11 +94,11 @@ TEST(EntryScenarios, AnF1OrAnotherKeyOnTheBandPromptAsksAgain) {
   rig.fkey(6);
   rig.enter();  // nothing typed
   rig.b.call([&](Machine& m) { shown = messageRow(m); });
-  rig.band("2m");
+  rig.band("20m");
   rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(shown, kBandPrompt.substr(0, 67));
-  EXPECT_EQ(rig.lg.contest.currentBand, "2m");
+  EXPECT_EQ(rig.lg.contest.currentBand, "20m");
 }
 
 TEST(EntryScenarios, ADupeOnAnotherBandIsRefusedAndItsCallEmptied) {
@@ -252,18 +252,24 @@ TEST(EntryScenarios, AFunctionKeyOnARefusedCheckOrSectionDoesNotEndTheForm) {
   }
 }
 
-TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndStartsAFreshForm) {
+TEST(EntryScenarios, F1OnAnIncompleteEntryLogsNothingAndKeepsTheEntry) {
   test::LoggerRig rig;
   rig.band("20");
   rig.fields({"w1aw", "12", "", "72"});
-  rig.fkey(1);  // from the check field, valid, but no section
+  rig.fkey(1);         // from the check field, valid, but no section
+  rig.b.advance(900);  // the refusal's tone
   std::string row;
-  rig.b.call([&](Machine& m) { row = screenText(m, 19, 28, 40); });
+  int column = 0;
+  rig.b.call([&](Machine& m) {
+    row = screenText(m, 19, 28, 40);
+    column = cursorColumn(m);
+  });
   rig.quit();
   ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   EXPECT_EQ(readLog(), "");
-  EXPECT_EQ(row, "1    ║     ║     ║          ║      ║    ");
+  EXPECT_EQ(row, "1    ║12   ║  A  ║W1AW      ║  72  ║    ");
+  EXPECT_EQ(column, 66);  // in the section, the field still empty
 }
 
 // The two keys that go back a field: Shift+Enter, and Shift+Tab for the terminals that send

@@ -39,8 +39,7 @@ const std::string kFirst = logged("20", "W1AW", "12", "A", "72", "CT", 1, "2100"
 const std::string kSecond = logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2");
 // The check is kept as typed, its leading blank too; the section loses its blanks. The
 // last contact gets the time of the end as its off time.
-const std::string kThird =
-    logged("40", "VE3XYZ", "1234", "Q", " 7", "ON", 3, "2101", " 3", "2101");
+const std::string kThird = logged("40", "VE3XYZ", "1234", "Q", " 7", "ON", 3, "2101", " 3", "2101");
 
 // Three contacts, the third on another band and a minute later, then the orderly end.
 void logThree(test::LoggerRig& rig) {
@@ -138,17 +137,17 @@ TEST(Logging, F6WithAnEmptyAnswerKeepsTheBandAndF4WithoutContactsDoesNothing) {
   rig.band("20");
   rig.fkey(4);  // nothing logged yet: no contact 0 to correct
   rig.fkey(6);
-  rig.b.text("2m");
+  rig.b.text("15m");
   rig.enter();
   rig.fkey(6);
-  rig.enter();  // empty: the band stays 2m
+  rig.enter();  // empty: the band stays 15m
   rig.b.call([&](Machine& m) { row = screenText(m, 19, 2, 30); });
   rig.quit();
   const ProgramExit end = rig.run();
   ASSERT_FALSE(end.scriptEnded) << rig.screen();
   EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(row, "2m  ║        ║           ║1   ");
-  EXPECT_EQ(rig.lg.contest.currentBand, "2m");
+  EXPECT_EQ(row, "15m ║        ║           ║1   ");
+  EXPECT_EQ(rig.lg.contest.currentBand, "15m");
   EXPECT_EQ(rig.lg.contest.qsoCount, 0);
   EXPECT_EQ(readLog(), "");
 }
@@ -290,7 +289,7 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   rig.fkey(1);
   rig.b.call([&](Machine& m) { onWrite = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
-  rig.quit();  // the write-back fails too: the program goes on
+  rig.quit();          // the write-back fails too: the program goes on
   rig.b.advance(300);  // past the question's tone
   rig.b.call([&](Machine& m) { onEnd = screenText(m, 1, 1, 80); });
   rig.b.advance(2000);
@@ -308,7 +307,8 @@ TEST_P(WriteFailure, IsShownTheContactStaysAndTheOrderlyEndWritesItOnceCleared) 
   EXPECT_EQ(onEnd.substr(0, 22 + reason.size()), "Error writing ss.dat: " + reason);
   EXPECT_EQ(rig.lg.contest.qsoCount, 2);
   // The off time stamped by the end that failed stays.
-  EXPECT_EQ(readLog(), kFirst + logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2", "2100"));
+  EXPECT_EQ(readLog(),
+            kFirst + logged("20", "K1ABC", "5", "B", "99", "EMA", 2, "2100", " 2", "2100"));
 }
 
 struct FaultName {

@@ -47,5 +47,46 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
   EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 
+// A contact half typed outlasts F3 and its ESC; F1 with the check still empty says so and
+// waits in the check; typed in, F1 logs it as typed.
+TEST(LoggingInTmux, AHalfTypedContactOutlastsF3AndF1NamesTheEmptyCheck) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the logging test cannot run";
+  test::TempDir dir;
+  const std::string run =
+      "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
+  test::TmuxSession tmux(dir.path(), run);
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
+  tmux.send("-l 20");
+  tmux.send("Enter");
+  tmux.send("-l w1aw");
+  for (const char* field : {"12", "b"}) {
+    tmux.send("Enter");
+    tmux.send(std::string("-l ") + field);
+  }
+  tmux.send("F3");
+  ASSERT_TRUE(tmux.waitFor("Press Any Key")) << tmux.screen();
+  tmux.send("Escape");
+  ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║1    ║12   ║  B  ║W1AW      ║      ║"))
+      << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Logging QSO")) << tmux.screen();
+  const auto cursorAt = [&tmux](const char* at) {
+    return test::waitUntil([&] { return tmux.format("#{cursor_x},#{cursor_y}") == at; }, 5000);
+  };
+  EXPECT_TRUE(cursorAt("41,18")) << tmux.format("#{cursor_x},#{cursor_y}");  // where it was
+  tmux.send("F1");
+  ASSERT_TRUE(tmux.waitFor("Incomplete QSO - Check is empty")) << tmux.screen();
+  EXPECT_TRUE(cursorAt("58,18")) << tmux.format("#{cursor_x},#{cursor_y}");  // in the check
+  tmux.send("-l 72");
+  tmux.send("Enter");
+  tmux.send("-l ct");
+  tmux.send("F1");
+  ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║2    ║")) << tmux.screen();
+  ASSERT_TRUE(tmux.quit()) << tmux.screen();
+  ASSERT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
+  const std::string log = test::readFile(dir.path() + "/ss.dat");
+  ASSERT_EQ(log.size(), 49u);
+  EXPECT_EQ(log.substr(0, 25), "20  W1AW      12   B72CT ");
+}
+
 }  // namespace
 }  // namespace sslog
