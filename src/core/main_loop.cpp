@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 
 #include "airtime/air_time.h"
+#include "airtime/clock_file.h"
 #include "airtime/utc_dialogue.h"
 #include "core/break_exit.h"
 #include "core/contest_file.h"
@@ -33,6 +34,19 @@ void loadOrStop(Logger& lg) {
   showErrorScreen(lg,
                   "Error reading " + lg.dataFile + ": " + r.message + ". The log is not started.");
   platformExit(*lg.tk->machine, kLoadFailedExit);
+}
+
+// The clock the UTC dialogue gave this contest in an earlier run. Without one the
+// computer's clock stamps, as it did before the logger kept its own; a file that is there
+// but cannot be used is said, and never stops the start.
+void takeStoredClock(Logger& lg) {
+  Machine& m = *lg.tk->machine;
+  const StoredClock stored = readClockFile(m.fileFaults, m.backend->systemUtcMs());
+  if (stored.state == StoredClock::State::Read) m.clock.offsetMs = stored.offsetMs;
+  if (stored.state != StoredClock::State::Refused) return;
+  showErrorScreen(lg, stored.why +
+                          ". The contacts are stamped by the computer's clock; sslog "
+                          "--set-clock sets the logger's.");
 }
 
 // F1..F10 as the entry form reports them, one key a line.
@@ -76,7 +90,8 @@ void startUp(Logger& lg) {
   loadOrStop(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
   tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
-  if (lg.contest.qsoCount == 0) setUtcClock(tk, p);
+  takeStoredClock(lg);
+  if (lg.contest.qsoCount == 0 || lg.askClock) setUtcClock(tk, p);
   renumberMultipliers(lg, 0);
   loadAirTime(lg.contest.airTime);
   MainScreen(tk, 0, 0);
