@@ -37,7 +37,7 @@ std::string logPath(const Logger& lg) {
 // The lines the terminal keeps after the end, on its own screen: where the log is now.
 std::string keptNote(const Logger& lg) {
   return "The log is " + logPath(lg) +
-         "; in its folder, sslog export cabrillo -o CALL.log makes the file to send in.";
+         "; to send it in, run in that folder: sslog export cabrillo -o CALL.log";
 }
 
 std::string rescuedNote(const Logger& lg, const std::string& rescue) {

@@ -1,5 +1,7 @@
 #include "core/main_loop.h"
 
+#include <algorithm>
+
 #include "airtime/air_time.h"
 #include "airtime/clock_file.h"
 #include "airtime/utc_dialogue.h"
@@ -44,9 +46,13 @@ void takeStoredClock(Logger& lg) {
   const StoredClock stored = readClockFile(m.fileFaults, m.backend->systemUtcMs());
   if (stored.state == StoredClock::State::Read) m.clock.offsetMs = stored.offsetMs;
   if (stored.state != StoredClock::State::Refused) return;
-  showErrorScreen(lg, stored.why +
-                          ". The contacts are stamped by the computer's clock; sslog "
-                          "--set-clock sets the logger's.");
+  // The reason on the first row, what it means on the next: the screen's text runs on
+  // from row to row, so the first is filled out to the screen's width.
+  std::string text = stored.why + ".";
+  text.resize(std::max(text.size(), static_cast<size_t>(m.video.cols)), ' ');
+  showErrorScreen(lg, text +
+                          "The computer's clock stamps the contacts; sslog --set-clock sets the "
+                          "logger's.");
 }
 
 // F1..F10 as the entry form reports them, one key a line.

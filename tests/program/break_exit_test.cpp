@@ -455,8 +455,8 @@ TEST(OrderlyEnd, LeavesALineSayingWhereTheLogIsAndHowToExportIt) {
   rig.quit();
   ASSERT_EQ(rig.run().code, 0);
   EXPECT_EQ(rig.m.endNote, "The log is " + here("ss.dat") +
-                               "; in its folder, sslog export cabrillo -o CALL.log makes the "
-                               "file to send in.");
+                               "; to send it in, run in that folder: sslog export cabrillo -o "
+                               "CALL.log");
 }
 
 }  // namespace

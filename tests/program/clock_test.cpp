@@ -108,7 +108,7 @@ struct BadClockCase {
 };
 
 constexpr char kHostClock[] =
-    ". The contacts are stamped by the computer's clock; sslog --set-clock sets the logger's.";
+    "The computer's clock stamps the contacts; sslog --set-clock sets the logger's.";
 
 const BadClockCase kBadClocks[] = {
     // A log kept before the logger remembered its clock: the computer's clock, as then.
@@ -155,8 +155,10 @@ TEST_P(BadClockFile, LeavesTheComputersClockSaysWhyAndStartsAllTheSame) {
     // No error screen: the start went straight on to the band prompt.
     EXPECT_EQ(message.substr(0, 34), "                Enter Current Band") << shown;
   } else {
-    const std::string said = c.shown + std::string(kHostClock);
-    EXPECT_EQ(shown.substr(0, said.size()), said);
+    // The reason on row 1, what it means on row 2.
+    const std::string why = c.shown + std::string(".");
+    EXPECT_EQ(shown.substr(0, 80), why + std::string(80 - why.size(), ' '));
+    EXPECT_EQ(shown.substr(80, sizeof kHostClock - 1), kHostClock);
   }
   EXPECT_EQ(stampOf(2), "11-07-26 2100");
 }

@@ -84,8 +84,8 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   // An end that saved the log leaves one line on the normal screen: where it is, and how
   // to make the sponsor's file of it.
   const std::string note = "The log is " + canonical(dir.path()) +
-                           "/ss.dat; in its folder, sslog export cabrillo -o CALL.log makes "
-                           "the file to send in.";
+                           "/ss.dat; to send it in, run in that folder: sslog export cabrillo "
+                           "-o CALL.log";
   const bool saved = c.signal != SIGSEGV && c.signal != SIGABRT;
   EXPECT_EQ(tmux.joinedScreen().find(note) != std::string::npos, saved) << tmux.joinedScreen();
 }
