@@ -90,13 +90,14 @@ std::string writeRescue(Logger& lg, FileResult& r) {
   if (!air.ok()) {
     printPlainLine(lg, 7, "The air time could not be written: " + air.message);
   }
-  // All that can be kept is kept: a signal from here on only ends the program, and a
-  // second save would count the run's minutes twice.
+  // All that can be kept is kept: a signal from here on only ends the program, with the
+  // line that says where the log is; a second save would count the run's minutes twice.
+  const std::string note = rescuedNote(lg, path);
   m.emergencySave = nullptr;
-  m.endNote = rescuedNote(lg, path);
+  m.endNote = note;
   printPlainLine(lg, 8, "Press Any Key");
   readKey(m);
-  endProgram(lg, kRescuedExit, rescuedNote(lg, path));
+  endProgram(lg, kRescuedExit, note);
 }
 
 // The end could not save the log in the folder: rather than keep the operator in a

@@ -48,7 +48,9 @@ TEST(ClockFileText, OnlyASignedNumberOnTheFirstLineIsAnOffset) {
   for (const Case& c : cases) {
     int64_t offset = 0;
     EXPECT_EQ(readClockFileText(c.text, offset), c.taken) << '"' << c.text << '"';
-    if (c.taken) EXPECT_EQ(offset, c.offset) << '"' << c.text << '"';
+    if (c.taken) {
+      EXPECT_EQ(offset, c.offset) << '"' << c.text << '"';
+    }
   }
 }
 

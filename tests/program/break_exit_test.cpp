@@ -446,6 +446,25 @@ TEST(SignalEnd, AtTheRescueQuestionWritesTheRescueFileWithoutAnAnswer) {
   EXPECT_EQ(storedAirMinutes(), 3);
 }
 
+// A signal once the rescue file is written (its "Press Any Key" waiting) only ends the
+// program: no second rescue file, and the run's minutes counted once.
+TEST(SignalEnd, AfterTheRescueIsWrittenEndsWithoutSavingAgain) {
+  Rescue r(4);
+  r.rig.b.text("y");
+  r.rig.endBySignal(SIGTERM);
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, 128 + SIGTERM);
+  int rescues = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(r.home)) {
+    EXPECT_EQ(entry.path().filename().string(), "ss-rescue-11-07-26-2104.dat");
+    ++rescues;
+  }
+  EXPECT_EQ(rescues, 1);
+  EXPECT_EQ(storedAirMinutes(), 4);
+  EXPECT_EQ(r.rig.m.endNote.substr(0, 32), "The log could not be written to ");
+}
+
 // Once the terminal is given back, one line on it says where the log is and how to make
 // the file for the sponsor from it.
 TEST(OrderlyEnd, LeavesALineSayingWhereTheLogIsAndHowToExportIt) {
