@@ -49,6 +49,10 @@ struct LoggerRig {
     esc();
     b.text("y");
   }
+  // A signal to end from outside (SIGTERM, SIGHUP, SIGINT ...), as the terminal takes it.
+  void endBySignal(int sig) {
+    b.call([sig](Machine& mm) { sslog::endBySignal(mm, sig); });
+  }
   void shiftEnter() { b.key(keyWord(28, 13), kFlagLeftShift); }
   // Shift+Tab as the BIOS gives it: scan 15, character 0.
   void shiftTab() { b.key(keyWord(15, 0), kFlagLeftShift); }

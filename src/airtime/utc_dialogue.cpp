@@ -1,8 +1,10 @@
 #include "airtime/utc_dialogue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "airtime/clock_file.h"
 #include "airtime/utc_entry.h"
 #include "platform/key_codes.h"
 #include "toolkit/edit_field.h"
@@ -96,6 +98,25 @@ bool explainRefusals(Toolkit& tk, ToolkitParams& p, const std::string& date,
   return dateWhy.empty() && timeWhy.empty();
 }
 
+// What is true after the dialogue: the computer's clock is as it was, and the logger's
+// own is kept beside the log for the next runs, or, when ss.clock could not be written,
+// for this run only.
+void showReminder(Toolkit& tk, ToolkitParams& p, const FileResult& kept) {
+  printAt(tk, p, 17, 2, kTextAttr,
+          "  The computer's clock was not changed: the logger keeps its own UTC clock,");
+  if (kept.ok()) {
+    printAt(tk, p, 18, 2, kTextAttr,
+            std::string("  remembered beside the log in ") + kClockFile +
+                ".  Good Luck in the Contest ! ");
+    return;
+  }
+  std::string why = std::string("  for this run only: ") + kClockFile + " could not be written (" +
+                    kept.message + ").";
+  why.resize(std::min<size_t>(why.size(), static_cast<size_t>(tk.machine->video.cols - 1)));
+  printAt(tk, p, 18, 2, kTextAttr, why);
+  printAt(tk, p, 19, 2, kTextAttr, "  Good Luck in the Contest ! ");
+}
+
 }  // namespace
 
 void setUtcClock(Toolkit& tk, ToolkitParams& p) {
@@ -121,9 +142,7 @@ void setUtcClock(Toolkit& tk, ToolkitParams& p) {
   machineSetTime(m, t.hour, t.minute, 0, 0);
   machineSetDate(m, d.year, d.month, d.day);
 
-  printAt(tk, p, 17, 2, kTextAttr,
-          "  Remember to reset your SYSTEM clock to the appropriate Local Date/Time");
-  printAt(tk, p, 18, 2, kTextAttr, "  after the contest is over.. Good Luck in the Contest ! ");
+  showReminder(tk, p, writeClockFile(m.fileFaults, m.clock.offsetMs));
   // The key that cuts the reminder short is taken: it was pressed to go on, not typed
   // into the band that the logging screen asks for next.
   if (pauseMs(m, kReminderMs, true)) readKey(m);

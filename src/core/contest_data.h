@@ -69,6 +69,8 @@ struct Logger {
   SectionTable sections;
   PickLayer pick;  // the pick list's and mouse layer's own state
   std::string dataFile = kContestFile;
+  // The UTC dialogue at this start even though the log has contacts (--set-clock).
+  bool askClock = false;
   // Folders for a rescue file when the end cannot write the log here; none: no rescue.
   std::vector<std::string> rescueFolders;
   ContestPreload preload;

@@ -23,13 +23,13 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: sslog [--help | --version | --keys[=FILE]]\n"
-    "       sslog [--rules=1990|current] [--switch-rules]\n";
+    "       sslog [--rules=1990|current] [--switch-rules] [--set-clock]\n";
 
 constexpr char kHelp[] =
     "sslog - a full-screen logger for the November Sweepstakes contest\n"
     "\n"
     "usage: sslog [--help | --version | --keys[=FILE]]\n"
-    "       sslog [--rules=1990|current] [--switch-rules]\n"
+    "       sslog [--rules=1990|current] [--switch-rules] [--set-clock]\n"
     "       sslog export cabrillo|adif [options]\n"
     "\n"
     "Run it in the directory that holds the contest's files (ss.dat, airtime.dat,\n"
@@ -46,6 +46,8 @@ constexpr char kHelp[] =
     "                   Q A B U M S; station.conf may say the same (rules = current)\n"
     "  --switch-rules   go on with a log under the rules asked for, not the ones it has\n"
     "                   been kept under so far (which ss.rules remembers)\n"
+    "  --set-clock      ask for the UTC date and time at this start too, as a new\n"
+    "                   contest does; the logger keeps its clock in ss.clock\n"
     "  export       the log for the contest's sponsor (Cabrillo) or as ADIF, with the\n"
     "               station's details from station.conf: sslog export --help\n"
     "\n"
@@ -86,7 +88,8 @@ bool settleRules(const sslog::StartOptions& o, bool logHasContacts, sslog::Conte
 
 int main(int argc, char** argv) {
   // An export needs no terminal: it runs and ends before the screen would be taken.
-  if (sslog::isExportCommand(argc, argv)) return sslog::runExportCommand(argc, argv, stdout, stderr);
+  if (sslog::isExportCommand(argc, argv))
+    return sslog::runExportCommand(argc, argv, stdout, stderr);
   sslog::StartOptions options;
   if (const std::string error = sslog::parseStartOptions(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "sslog: %s\n%s", error.c_str(), kUsage);
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
   sslog::ToolkitAttach(toolkit, machine);
   if (!logging) sslog::runKeyDiagnostic(toolkit, keysRecord);
   logger.tk = &toolkit;
+  logger.askClock = options.setClock;
   logger.rescueFolders = sslog::rescueFolders(std::getenv("HOME"));
   sslog::runLogger(logger);
 }

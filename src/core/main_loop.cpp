@@ -1,6 +1,9 @@
 #include "core/main_loop.h"
 
+#include <algorithm>
+
 #include "airtime/air_time.h"
+#include "airtime/clock_file.h"
 #include "airtime/utc_dialogue.h"
 #include "core/break_exit.h"
 #include "core/contest_file.h"
@@ -37,6 +40,23 @@ void loadOrStop(Logger& lg) {
 // The keys that only look, or correct another contact, or change the band: the contact
 // being typed is put aside for the form after them.
 bool putsEntryAside(int16_t scan) { return scan >= kScanF2 && scan <= kScanF10; }
+
+// The clock the UTC dialogue gave this contest in an earlier run. Without one the
+// computer's clock stamps, as it did before the logger kept its own; a file that is there
+// but cannot be used is said, and never stops the start.
+void takeStoredClock(Logger& lg) {
+  Machine& m = *lg.tk->machine;
+  const StoredClock stored = readClockFile(m.fileFaults, m.backend->systemUtcMs());
+  if (stored.state == StoredClock::State::Read) m.clock.offsetMs = stored.offsetMs;
+  if (stored.state != StoredClock::State::Refused) return;
+  // The reason on the first row, what it means on the next: the screen's text runs on
+  // from row to row, so the first is filled out to the screen's width.
+  std::string text = stored.why + ".";
+  text.resize(std::max(text.size(), static_cast<size_t>(m.video.cols)), ' ');
+  showErrorScreen(lg, text +
+                          "The computer's clock stamps the contacts; sslog --set-clock sets the "
+                          "logger's.");
+}
 
 // F1..F10 as the entry form reports them, one key a line.
 // clang-format off
@@ -76,7 +96,8 @@ void startUp(Logger& lg) {
   loadOrStop(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
   tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
-  if (lg.contest.qsoCount == 0) setUtcClock(tk, p);
+  takeStoredClock(lg);
+  if (lg.contest.qsoCount == 0 || lg.askClock) setUtcClock(tk, p);
   renumberMultipliers(lg, 0);
   loadAirTime(lg.contest.airTime);
   MainScreen(tk, 0, 0);

@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "airtime/air_time.h"
 #include "core/contact_walk.h"
 #include "core/contest_file.h"
 #include "core/message_line.h"
 #include "core/plain_screen.h"
-#include "toolkit/number_form.h"
-#include "airtime/air_time.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
+#include "toolkit/number_form.h"
 #include "toolkit/record_store.h"
 
 namespace sslog {
 namespace {
-
 
 // Where the searched fields lie, as findRecord counts: 1-based byte positions.
 constexpr int16_t kCallPosition = offsetof(ContactRecord, call) + 1;
@@ -153,16 +152,17 @@ void renumberMultipliers(Logger& lg, int messageFlag) {
   c.multCount = static_cast<int16_t>(numberAll(lg));
 }
 
-FileResult saveContest(Logger& lg) {
+ContestSave saveContest(Logger& lg) {
   renumberMultipliers(lg, 1);
   showMessage(lg, kMsgWritingData);
-  const FileResult written = writeAllRecords(lg, true);
+  ContestSave saved;
+  saved.log = writeAllRecords(lg, true);
   // A log that could not be written keeps the program going, and the end is asked for
   // again later; the run's air time must be counted only once, by the end that succeeds.
-  if (!written.ok()) return written;
-  const FileResult saved = saveAirTime(lg.contest.airTime, *lg.tk->machine);
-  if (!saved.ok()) {
-    showErrorScreen(lg, "Error writing " + lg.contest.airTime.file + ": " + saved.message);
+  if (!saved.log.ok()) return saved;
+  saved.airTime = saveAirTime(lg.contest.airTime, *lg.tk->machine);
+  if (!saved.airTime.ok()) {
+    showErrorScreen(lg, "Error writing " + lg.contest.airTime.file + ": " + saved.airTime.message);
   }
   return saved;
 }

@@ -19,9 +19,16 @@ void checkNewMultiplier(Logger& lg);
 // whole store; messageFlag nonzero shows "One Moment Please..." first.
 void renumberMultipliers(Logger& lg, int messageFlag);
 
+// What the full save at the end got done; its failures have been shown to the operator.
+struct ContestSave {
+  FileResult log;      // every contact rewritten to ss.dat
+  FileResult airTime;  // airtime.dat, tried only once the log is written
+  bool ok() const { return log.ok() && airTime.ok(); }
+};
+
 // Renumbers, then rewrites every contact to ss.dat and, when that succeeded, saves the air
-// time. Returns the first failure (shown to the operator), or success.
-FileResult saveContest(Logger& lg);
+// time.
+ContestSave saveContest(Logger& lg);
 
 // workedSections 1..multCount in ascending order, as every reader shows them.
 void sortWorkedSections(Logger& lg);

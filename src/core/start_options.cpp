@@ -44,6 +44,8 @@ std::string parseStartOptions(int argc, char** argv, StartOptions& o) {
       o.mode = StartMode::Keys;
     } else if (arg == "--switch-rules") {
       o.switchRules = true;
+    } else if (arg == "--set-clock") {
+      o.setClock = true;
     } else if (arg == kRules) {
       if (i + 1 >= argc) return "--rules needs 1990 or current";
       if (std::string error = takeRules(argv[++i], o); !error.empty()) return error;

@@ -1,6 +1,6 @@
 #pragma once
 // The logger's own arguments: --help and --version alone, or --keys[=FILE], or the rules
-// for the contest (--rules=1990|current, --rules current) and --switch-rules.
+// for the contest (--rules=1990|current, --rules current), --switch-rules and --set-clock.
 #include <optional>
 #include <string>
 
@@ -15,6 +15,7 @@ struct StartOptions {
   std::string keysFile;  // --keys=FILE; empty for --keys
   std::optional<ContestRules> rules;
   bool switchRules = false;
+  bool setClock = false;  // the UTC dialogue even though the log has contacts
 };
 
 // Fills `options` from argv[1..]; the error (without the program's name), or an empty

@@ -107,4 +107,13 @@ void platformExit(Machine& m, int code) {
   std::abort();  // a backend's exit never comes back
 }
 
+void endBySignal(Machine& m, int sig) {
+  // Not asked for by the operator: keep the log as the orderly exit would. Taken out first,
+  // so that a second signal during the save cannot start it again.
+  auto save = std::move(m.emergencySave);
+  m.emergencySave = nullptr;
+  if (save) save();
+  platformExit(m, 128 + sig);
+}
+
 }  // namespace sslog

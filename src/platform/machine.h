@@ -61,6 +61,9 @@ struct Machine {
   // Saving the log as the orderly exit does, for an end the operator did not ask for
   // (SIGTERM, SIGHUP). Runs before the exit handlers.
   std::function<void()> emergencySave;
+  // One line for the terminal's own screen once it is given back at the end (where the log
+  // is); empty: none. The headless machine keeps it for the tests to read.
+  std::string endNote;
 };
 
 // One turn of the pump: input (waiting up to waitMs), timer ticks, screen.
@@ -92,5 +95,9 @@ int memoryFreePages(Machine& m);
 
 // Runs the clean-up, restores the terminal and ends with the code.
 [[noreturn]] void platformExit(Machine& m, int code);
+
+// An end asked for from outside by signal `sig` (SIGTERM, SIGHUP, SIGINT ...): the log is
+// saved as the orderly end saves it (emergencySave, once), then the end with 128 + sig.
+[[noreturn]] void endBySignal(Machine& m, int sig);
 
 }  // namespace sslog

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "airtime/case_name.h"
+#include "airtime/clock_file.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "toolkit/system_probe.h"
 
@@ -22,9 +25,11 @@ constexpr uint16_t kDown = 0x5000;
 // The host's clock when the program starts: far from the contest the operator types.
 const DateTime kHostTime{2026, 11, 7, 21, 0, 0, 0, 6};
 
+// What is true: the host's clock is left alone, and the logger's own is kept for the next
+// runs of the contest.
 const char kReminder1[] =
-    "  Remember to reset your SYSTEM clock to the appropriate Local Date/Time";
-const char kReminder2[] = "  after the contest is over.. Good Luck in the Contest ! ";
+    "  The computer's clock was not changed: the logger keeps its own UTC clock,";
+const char kReminder2[] = "  remembered beside the log in ss.clock.  Good Luck in the Contest ! ";
 
 std::string repeat(const std::string& piece, int times) {
   std::string out;
@@ -294,8 +299,8 @@ TEST_F(UtcDialogueTest, TheReminderStaysFiveSeconds) {
     shownAt = b.elapsedMs();
     EXPECT_EQ(screenText(mm, 17, 1, 80), rowWith(2, kReminder1));
     EXPECT_EQ(screenText(mm, 18, 1, 80), rowWith(2, kReminder2));
-    EXPECT_EQ(screenAttrHex(mm, 17, 2, 72), repeat("0F", 72));
-    EXPECT_EQ(screenAttrHex(mm, 18, 2, 57), repeat("0F", 57));
+    EXPECT_EQ(screenAttrHex(mm, 17, 2, 75), repeat("0F", 75));
+    EXPECT_EQ(screenAttrHex(mm, 18, 2, 69), repeat("0F", 69));
   });
   run();
   ASSERT_GE(shownAt, 0);
@@ -317,6 +322,41 @@ TEST_F(UtcDialogueTest, AKeyCutsTheReminderShortAndIsTakenAway) {
   // Not left for the band field that the logging screen asks for next.
   EXPECT_EQ(m.keyboard.count, 0);
   EXPECT_EQ(p.AsciiCode, 0);
+}
+
+// The clock set is kept in ss.clock as the offset from the computer's clock, for every
+// later start of the contest.
+TEST_F(UtcDialogueTest, TheClockSetIsKeptInTheClockFile) {
+  type("11-05-94", kEnter);
+  type("2105", kEsc);
+  int64_t shownOffset = 0;
+  b.call([&](Machine& mm) { shownOffset = mm.clock.offsetMs; });
+  run();
+  const StoredClock stored = readClockFile(nullptr, civilToMs(kHostTime));
+  ASSERT_EQ(stored.state, StoredClock::State::Read) << stored.why;
+  EXPECT_EQ(stored.offsetMs, shownOffset);
+  EXPECT_EQ(stored.offsetMs, m.clock.offsetMs);
+  EXPECT_EQ(msToCivil(civilToMs(kHostTime) + stored.offsetMs).year, 1994);
+}
+
+// A clock file that cannot be written: the clock holds for this run, and the reminder
+// says so instead of claiming it is kept.
+TEST_F(UtcDialogueTest, AClockFileThatCannotBeWrittenIsSaidAndTheClockHoldsForThisRun) {
+  b.fileFaults.fail(FileCall::Open, 1, EROFS, "ss.clock", 0, 10);
+  type("11-05-94", kEnter);
+  type("2105", kEsc);
+  b.call([&](Machine& mm) {
+    EXPECT_EQ(screenText(mm, 17, 1, 80), rowWith(2, kReminder1));
+    EXPECT_EQ(screenText(mm, 18, 1, 80),
+              rowWith(2,
+                      "  for this run only: ss.clock could not be written (Read-only file "
+                      "system)."));
+    EXPECT_EQ(screenText(mm, 19, 1, 80), rowWith(2, "  Good Luck in the Contest ! "));
+  });
+  expectClock(1994, 11, 5, 21, 5);
+  run();
+  EXPECT_EQ(clockChecks, 1);
+  EXPECT_EQ(readClockFile(nullptr, civilToMs(kHostTime)).state, StoredClock::State::Missing);
 }
 
 }  // namespace

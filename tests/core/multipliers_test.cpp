@@ -402,7 +402,7 @@ TEST_F(UnfetchableContacts, RenumberingShowsTheFirstFailureOnceAndNumbersTheRest
 
 TEST_F(UnfetchableContacts, SavingKeepsTheirRecordsInTheFileAsTheyWere) {
   std::string shown;
-  FileResult saved;
+  ContestSave saved;
   const int64_t took = timed([&] { saved = saveContest(rig.lg); }, shown);
   EXPECT_TRUE(saved.ok());
   EXPECT_EQ(shown, "Error getting record -2" + std::string(7, ' '));

@@ -72,5 +72,16 @@ TEST(StartOptions, HelpAndVersionStandAloneAndKeysMayTakeAFile) {
   EXPECT_EQ(parse("--keys=").error, "unknown argument '--keys='");
 }
 
+// --set-clock asks for the UTC dialogue at a start whose log has contacts already.
+TEST(StartOptions, SetClockGoesWithTheRules) {
+  EXPECT_FALSE(parse("").options.setClock);
+  const Parsed p = parse("--set-clock --rules=current");
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.setClock);
+  EXPECT_EQ(p.options.mode, StartMode::Log);
+  EXPECT_EQ(p.options.rules, ContestRules::Current);
+  EXPECT_EQ(parse("--set-clock=now").error, "unknown argument '--set-clock=now'");
+}
+
 }  // namespace
 }  // namespace sslog

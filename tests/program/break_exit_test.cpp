@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -24,9 +25,8 @@ std::string readLog() {
 }
 
 std::string offTimeOf(const std::string& log, int n) {
-  return log.substr(static_cast<size_t>(n - 1) * sizeof(ContactRecord) +
-                        offsetof(ContactRecord, offTime),
-                    4);
+  return log.substr(
+      static_cast<size_t>(n - 1) * sizeof(ContactRecord) + offsetof(ContactRecord, offTime), 4);
 }
 
 void logOne(test::LoggerRig& rig, const char* call) {
@@ -204,7 +204,8 @@ TEST(ErrorScreens, GiveTheLoggingScreenBackAsItWas) {
 struct Rescue {
   test::LoggerRig rig;
   std::string home, tmp;
-  Rescue() {
+  // `onAir`: the minutes from the first contact to the stop.
+  explicit Rescue(int onAir = 0) {
     home = (std::filesystem::current_path() / "home").string();
     tmp = (std::filesystem::current_path() / "tmp").string();
     std::filesystem::create_directory(home);
@@ -213,9 +214,9 @@ struct Rescue {
     rig.band("20");
     logOne(rig, "w1aw");
     logOne(rig, "k1abc");
-    rig.b.call([](Machine& m) {
-      m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "ss.dat", 0, 1000);
-    });
+    rig.b.advance(int64_t{onAir} * 60000);
+    rig.b.call(
+        [](Machine& m) { m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "ss.dat", 0, 1000); });
     rig.quit();
     rig.b.advance(300 + 2000);  // the question's tone, the error screen
   }
@@ -274,9 +275,7 @@ struct RescueCase {
 const RescueCase kRescueCases[] = {
     // A file of an earlier rescue is kept: the next name is taken.
     {"earlierRescueKept",
-     [](Rescue& r) {
-       ASSERT_TRUE(fileReplace(r.home + "/ss-rescue-11-07-26-2100.dat", "x").ok());
-     },
+     [](Rescue& r) { ASSERT_TRUE(fileReplace(r.home + "/ss-rescue-11-07-26-2100.dat", "x").ok()); },
      "y", "home", "ss-rescue-11-07-26-2100-2.dat"},
     {"homeRefusesThenTmp",
      [](Rescue& r) {
@@ -344,6 +343,140 @@ TEST_P(RescueChoice, GoesToTheFirstFolderThatTakesItOrBackToLoggingWithNothingLo
 
 INSTANTIATE_TEST_SUITE_P(Cases, RescueChoice, ::testing::ValuesIn(kRescueCases),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+int16_t storedAirMinutes() {
+  const std::string data = readWhole("airtime.dat");
+  if (data.size() != 2) return -1;
+  return static_cast<int16_t>(static_cast<uint8_t>(data[0]) | static_cast<uint8_t>(data[1]) << 8);
+}
+
+std::string here(const char* name) { return (std::filesystem::current_path() / name).string(); }
+
+// airtime.dat could be written all along, but the end that wrote a rescue file left the
+// run's minutes out of it.
+TEST(RescueFile, TheRescuedEndKeepsTheAirTimeAndSaysWhereTheLogIs) {
+  Rescue r(25);
+  r.rig.b.text("y");
+  r.rig.enter();
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, 1);
+  const std::string path = r.home + "/ss-rescue-11-07-26-2125.dat";
+  EXPECT_EQ(readWhole(path).size(), 2 * sizeof(ContactRecord));
+  EXPECT_EQ(storedAirMinutes(), 25);
+  EXPECT_EQ(r.rig.m.endNote, "The log could not be written to " + here("ss.dat") +
+                                 "; the whole log is in " + path +
+                                 ": copy it to ss.dat before the next start.");
+}
+
+// A stop that did not happen (the rescue declined, or written nowhere) used to leave the
+// off time of the attempt on the last contact, and the stop that came later kept it.
+TEST(RescueFile, AStopThatDidNotHappenTakesItsOffTimeBack) {
+  for (const bool declined : {true, false}) {
+    // Each round in an empty folder of its own.
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove_all(entry.path());
+    }
+    Rescue r(10);
+    if (!declined) {
+      r.rig.b.call(
+          [](Machine& m) { m.fileFaults->fail(FileCall::Open, 1, EROFS, "rescue", 0, 2); });
+    }
+    r.rig.b.text(declined ? "n" : "y");
+    r.rig.b.advance(2000);
+    r.rig.b.call([](Machine& m) { m.fileFaults->planned.clear(); });
+    r.rig.b.advance(5 * 60000);  // the stop that goes through comes at 21:15
+    r.rig.quit();
+    const ProgramExit end = r.rig.run();
+    ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+    EXPECT_EQ(end.code, 0) << declined;
+    const std::string log = readLog();
+    EXPECT_EQ(offTimeOf(log, 1), "    ") << declined;
+    EXPECT_EQ(offTimeOf(log, 2), "2115") << declined;
+    // The run is counted once, by the end that went through.
+    EXPECT_EQ(storedAirMinutes(), 15) << declined;
+  }
+}
+
+// A signal to end (the window closed, SIGTERM, SIGINT) while ss.dat cannot be written
+// used to end the program with the contacts only memory held: now the whole log goes to a
+// rescue file without a question, and the air time is kept.
+TEST(SignalEnd, WhileTheLogCannotBeWrittenTheWholeLogGoesToARescueFileUnasked) {
+  test::LoggerRig rig;
+  const std::string home = here("home");
+  std::filesystem::create_directory(home);
+  rig.lg.rescueFolders = {home};
+  std::string logAfterFailures;
+  rig.band("20");
+  logOne(rig, "w1aw");
+  rig.b.call([](Machine& m) { m.fileFaults->fail(FileCall::Write, 1, ENOSPC, "ss.dat", 0, 1000); });
+  logOne(rig, "k1abc");
+  rig.b.advance(2000);  // "Error writing record 2 to ss.dat"
+  logOne(rig, "n2xyz");
+  rig.b.advance(2000);
+  rig.b.call([&](Machine&) { logAfterFailures = readLog(); });
+  rig.b.advance(8 * 60000);
+  rig.endBySignal(SIGTERM);
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_EQ(end.code, 128 + SIGTERM);
+  EXPECT_EQ(logAfterFailures.size(), sizeof(ContactRecord));
+  const std::string path = home + "/ss-rescue-11-07-26-2108.dat";
+  const std::string rescued = readWhole(path);
+  ASSERT_EQ(rescued.size(), 3 * sizeof(ContactRecord));
+  EXPECT_EQ(rescued.substr(4 + sizeof(ContactRecord), 5), "K1ABC");
+  EXPECT_EQ(rescued.substr(4 + 2 * sizeof(ContactRecord), 5), "N2XYZ");
+  EXPECT_EQ(offTimeOf(rescued, 3), "2108");
+  EXPECT_EQ(storedAirMinutes(), 8);
+  EXPECT_EQ(rig.m.endNote, "The log could not be written to " + here("ss.dat") +
+                               "; the whole log is in " + path +
+                               ": copy it to ss.dat before the next start.");
+}
+
+// The same signal while the rescue question waits for its answer.
+TEST(SignalEnd, AtTheRescueQuestionWritesTheRescueFileWithoutAnAnswer) {
+  Rescue r(3);
+  r.rig.endBySignal(SIGHUP);
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, 128 + SIGHUP);
+  const std::string rescued = readWhole(r.home + "/ss-rescue-11-07-26-2103.dat");
+  ASSERT_EQ(rescued.size(), 2 * sizeof(ContactRecord));
+  EXPECT_EQ(offTimeOf(rescued, 2), "2103");
+  EXPECT_EQ(storedAirMinutes(), 3);
+}
+
+// A signal once the rescue file is written (its "Press Any Key" waiting) only ends the
+// program: no second rescue file, and the run's minutes counted once.
+TEST(SignalEnd, AfterTheRescueIsWrittenEndsWithoutSavingAgain) {
+  Rescue r(4);
+  r.rig.b.text("y");
+  r.rig.endBySignal(SIGTERM);
+  const ProgramExit end = r.rig.run();
+  ASSERT_FALSE(end.scriptEnded) << r.rig.screen();
+  EXPECT_EQ(end.code, 128 + SIGTERM);
+  int rescues = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(r.home)) {
+    EXPECT_EQ(entry.path().filename().string(), "ss-rescue-11-07-26-2104.dat");
+    ++rescues;
+  }
+  EXPECT_EQ(rescues, 1);
+  EXPECT_EQ(storedAirMinutes(), 4);
+  EXPECT_EQ(r.rig.m.endNote.substr(0, 32), "The log could not be written to ");
+}
+
+// Once the terminal is given back, one line on it says where the log is and how to make
+// the file for the sponsor from it.
+TEST(OrderlyEnd, LeavesALineSayingWhereTheLogIsAndHowToExportIt) {
+  test::LoggerRig rig;
+  rig.band("20");
+  logOne(rig, "w1aw");
+  rig.quit();
+  ASSERT_EQ(rig.run().code, 0);
+  EXPECT_EQ(rig.m.endNote, "The log is " + here("ss.dat") +
+                               "; to send it in, run in that folder: sslog export cabrillo -o "
+                               "CALL.log");
+}
 
 }  // namespace
 }  // namespace sslog

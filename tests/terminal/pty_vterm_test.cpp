@@ -164,7 +164,7 @@ TEST(BinaryInVterm, LoggerScreenInColoursAndAContactLogged) {
   term.type("11-05-94\r2105");
   ASSERT_TRUE(term.waitFor("2105")) << term.contents();
   term.type("\x1b");
-  ASSERT_TRUE(term.waitFor("Remember to reset")) << term.contents();
+  ASSERT_TRUE(term.waitFor("The computer's clock was not changed")) << term.contents();
   ASSERT_TRUE(term.waitFor("Enter Current Band", 8000)) << term.contents();
   // The title light cyan on red (PC 11 on 4 is ANSI 14 on 1).
   EXPECT_EQ(term.colours(1, 1), std::make_pair(14, 1));

@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -43,6 +45,9 @@ void expectTerminalGivenBack(const test::TmuxSession& tmux, const std::string& d
   EXPECT_EQ(tmux.format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000");
 }
 
+// The folder as the logger's getcwd() names it.
+std::string canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
+
 // Signals the logger the pane's shell started; false when it cannot be found.
 bool signalLogger(const std::string& dir, int signal) {
   const std::string pid = loggerPid(dir);
@@ -76,6 +81,13 @@ TEST_P(Restore, TerminalSettingsAndNormalScreenComeBack) {
   ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
   EXPECT_EQ(test::readFile(dir.path() + "/code"), std::string(c.exitCode) + "\n");
   expectTerminalGivenBack(tmux, dir.path());
+  // An end that saved the log leaves one line on the normal screen: where it is, and how
+  // to make the sponsor's file of it.
+  const std::string note = "The log is " + canonical(dir.path()) +
+                           "/ss.dat; to send it in, run in that folder: sslog export cabrillo "
+                           "-o CALL.log";
+  const bool saved = c.signal != SIGSEGV && c.signal != SIGABRT;
+  EXPECT_EQ(tmux.joinedScreen().find(note) != std::string::npos, saved) << tmux.joinedScreen();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,11 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Asked to end, by a timer or by another program: the log is saved, then the end.
         SignalCase{"Sigusr1", SIGUSR1}, SignalCase{"Sigusr2", SIGUSR2},
         SignalCase{"Sigalrm", SIGALRM}, SignalCase{"Sigvtalrm", SIGVTALRM},
-        SignalCase{"Sigprof", SIGPROF}, SignalCase{"Sigio", SIGIO},
-        SignalCase{"Sigxcpu", SIGXCPU}, SignalCase{"Sigpwr", SIGPWR},
-        SignalCase{"Sigstkflt", SIGSTKFLT}, SignalCase{"Sigint", SIGINT},
-        SignalCase{"Sigquit", SIGQUIT}, SignalCase{"Sigrtmin", SIGRTMIN},
-        SignalCase{"Sigrtmax", SIGRTMAX},
+        SignalCase{"Sigprof", SIGPROF}, SignalCase{"Sigio", SIGIO}, SignalCase{"Sigxcpu", SIGXCPU},
+        SignalCase{"Sigpwr", SIGPWR}, SignalCase{"Sigstkflt", SIGSTKFLT},
+        SignalCase{"Sigint", SIGINT}, SignalCase{"Sigquit", SIGQUIT},
+        SignalCase{"Sigrtmin", SIGRTMIN}, SignalCase{"Sigrtmax", SIGRTMAX},
         // Crashes: the restore alone, then death by the same signal.
         SignalCase{"Sigbus", SIGBUS}, SignalCase{"Sigfpe", SIGFPE}, SignalCase{"Sigill", SIGILL},
         SignalCase{"Sigsys", SIGSYS}, SignalCase{"Sigtrap", SIGTRAP}),
@@ -164,10 +175,57 @@ TEST_P(SavingSignal, SavesTheLogAndGivesTheTerminalBack) {
   EXPECT_EQ(test::readFile(dir.path() + "/airtime.dat").size(), 2u);
 }
 
+// SIGINT too: raw mode makes Ctrl+C a key, but another program's kill -INT is an end.
 INSTANTIATE_TEST_SUITE_P(Signals, SavingSignal,
                          ::testing::Values(SignalCase{"Sigusr1", SIGUSR1},
-                                           SignalCase{"Sigalrm", SIGALRM}),
+                                           SignalCase{"Sigalrm", SIGALRM},
+                                           SignalCase{"Sigint", SIGINT},
+                                           SignalCase{"Sigterm", SIGTERM},
+                                           SignalCase{"Sighup", SIGHUP}),
                          signalCaseName);
+
+// ss.dat cannot be written (here it has become a folder): a contact logged then is only in
+// memory, and an end by a signal used to take it along. Now the whole log goes to a rescue
+// file in the home folder without a question, and the line left on the screen names it.
+TEST(SignalWhileTheLogCannotBeWritten, WritesTheRescueFileUnaskedAndSaysWhere) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the rescue test cannot run";
+  test::TempDir dir;
+  const std::string home = canonical(dir.path()) + "/home";
+  std::filesystem::create_directory(home);
+  writeFile(dir.path() + "/ss.dat", kOneContact);
+  test::TmuxSession tmux(dir.path(), wrapper("HOME=" + home + " {}"));
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  std::filesystem::remove(dir.path() + "/ss.dat");
+  std::filesystem::create_directory(dir.path() + "/ss.dat");
+  tmux.send("-l 20");
+  tmux.send("Enter");
+  tmux.send("-l k1abc");
+  for (const char* field : {"5", "b", "99", "ema"}) {
+    tmux.send("Enter");
+    tmux.send(std::string("-l ") + field);
+  }
+  tmux.send("F1");
+  ASSERT_TRUE(tmux.waitFor("Error writing record 2 to ss.dat: Is a directory")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Logging QSO", 8000)) << tmux.screen();
+  ASSERT_TRUE(signalLogger(dir.path(), SIGTERM));
+  ASSERT_TRUE(tmux.waitFor("finished")) << tmux.screen();
+  EXPECT_EQ(test::readFile(dir.path() + "/code"), "143\n");
+  expectTerminalGivenBack(tmux, dir.path());
+  std::vector<std::string> rescues;
+  for (const auto& entry : std::filesystem::directory_iterator(home)) {
+    rescues.push_back(entry.path().string());
+  }
+  ASSERT_EQ(rescues.size(), 1u);
+  const std::string rescued = test::readFile(rescues[0]);
+  ASSERT_EQ(rescued.size(), 2 * kOneContact.size());
+  EXPECT_EQ(rescued.substr(0, kOffTimeAt), kOneContact.substr(0, kOffTimeAt));
+  EXPECT_EQ(rescued.substr(kOneContact.size() + 4, 5), "K1ABC");
+  EXPECT_EQ(test::readFile(dir.path() + "/airtime.dat").size(), 2u);
+  EXPECT_NE(tmux.joinedScreen().find("the whole log is in " + rescues[0] +
+                                     ": copy it to ss.dat before the next start."),
+            std::string::npos)
+      << tmux.joinedScreen();
+}
 
 // Past the file-size limit a write is refused like one to a full disk (no SIGXFSZ death):
 // F1 says so, and the logger goes on until it is told to end.

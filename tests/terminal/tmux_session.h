@@ -99,7 +99,7 @@ class TmuxSession {
       send("-l " + time);
       send("Escape");
       // The reminder stays up for 5 seconds.
-      if (!waitFor("Remember to reset")) return false;
+      if (!waitFor("The computer's clock was not changed")) return false;
     }
     return waitFor("Enter Current Band", 8000);
   }
@@ -114,6 +114,8 @@ class TmuxSession {
   }
 
   std::string screen() const { return shellOutput(tmux() + " capture-pane -p -t t"); }
+  // The same with the lines the terminal wrapped joined again, as they were written.
+  std::string joinedScreen() const { return shellOutput(tmux() + " capture-pane -p -J -t t"); }
 
   // A pane format value, e.g. "#{alternate_on}", "#{cursor_flag}", "#{pane_pid}".
   std::string format(const std::string& fmt) const {

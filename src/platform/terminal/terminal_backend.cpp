@@ -104,13 +104,7 @@ void TerminalBackend::showTooSmall() {
 
 void TerminalBackend::handleSignals(Machine& m) {
   const unsigned bits = ttyTakeSignals(tty_);
-  if (bits & kSigTerminate) {
-    // Not asked for by the operator: keep the log as the orderly exit would.
-    auto save = std::move(m.emergencySave);
-    m.emergencySave = nullptr;
-    if (save) save();
-    platformExit(m, 128 + ttyEndSignal());
-  }
+  if (bits & kSigTerminate) endBySignal(m, ttyEndSignal());
   if (bits & kSigStop) {
     ttySuspend(tty_);
     // A key held across the stop was let go unseen: the keyboard learns it as a release.
@@ -272,8 +266,10 @@ int64_t TerminalBackend::memAvailableBytes() {
 
 std::string TerminalBackend::inputProtocol() const { return protocolName(negotiation_); }
 
-void TerminalBackend::exitProgram(Machine&, int code) {
+void TerminalBackend::exitProgram(Machine& m, int code) {
   ttyClose(tty_);
+  // On the terminal's own screen, now that it is back, where it stays after the end.
+  if (!m.endNote.empty()) ttyWrite(tty_, m.endNote + "\n");
   std::exit(code);
 }
 
