@@ -13,6 +13,15 @@
 namespace sslog {
 namespace {
 
+// The files left beside `name` by a replace: those its new file was made under.
+int leftBeside(const std::string& name) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    n += entry.path().filename().string().rfind(name + ".new", 0) == 0;
+  }
+  return n;
+}
+
 TEST(Files, RecordsAreWrittenInPlaceAndReadBack) {
   test::TempDir dir;
   ASSERT_TRUE(fileWriteRecord("r.dat", 0, "aaaa", 4).ok());
@@ -60,18 +69,19 @@ TEST(Files, ReplaceSwapsTheWholeFileOrLeavesTheOldOne) {
   std::string all;
   ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
   EXPECT_EQ(all, "second\n");
-  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);  // no leftover beside it
+  EXPECT_EQ(leftBeside("sheet.txt"), 0);  // no leftover beside it
   // Where the new file cannot be made, the old one stays as it was.
-  ASSERT_EQ(::mkdir("sheet.txt.new", 0755), 0);
-  EXPECT_FALSE(fileReplace("sheet.txt", "third\n").ok());
+  FileFaults faults;
+  faults.fail(FileCall::Open, 1, EACCES, "sheet.txt");
+  EXPECT_EQ(fileReplace(&faults, "sheet.txt", "third\n").error, EACCES);
   ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
   EXPECT_EQ(all, "second\n");
 }
 
-TEST(Files, AnUnsyncedReplaceTakesWhatTheWriterPutsOrLeavesTheOldFile) {
+TEST(Files, AReplaceMadeABlockAtATimeTakesWhatTheWriterPutsOrLeavesTheOldFile) {
   test::TempDir dir;
   ASSERT_TRUE(fileReplace("sheet.txt", "old sheet, longer than the new one\n").ok());
-  const FileResult done = fileReplaceUnsynced("sheet.txt", [](OpenFile& file) {
+  const FileResult done = fileReplaceWith("sheet.txt", [](OpenFile& file) {
     FileResult r = fileWriteAt(file, 0, "new ", 4);
     if (r.ok()) r = fileWriteAt(file, 4, "sheet\n", 6);
     return r;
@@ -80,23 +90,23 @@ TEST(Files, AnUnsyncedReplaceTakesWhatTheWriterPutsOrLeavesTheOldFile) {
   std::string all;
   ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
   EXPECT_EQ(all, "new sheet\n");
-  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);
+  EXPECT_EQ(leftBeside("sheet.txt"), 0);
   // A writer that fails part-way: its failure is the result, the old file stays and
   // nothing is left beside it.
-  const FileResult full = fileReplaceUnsynced("sheet.txt", [](OpenFile& file) {
+  const FileResult full = fileReplaceWith("sheet.txt", [](OpenFile& file) {
     if (FileResult r = fileWriteAt(file, 0, "half", 4); !r.ok()) return r;
     return FileResult{ENOSPC, "No space left on device"};
   });
   EXPECT_EQ(full.error, ENOSPC);
   ASSERT_TRUE(fileReadAll("sheet.txt", all).ok());
   EXPECT_EQ(all, "new sheet\n");
-  EXPECT_NE(::access("sheet.txt.new", F_OK), 0);
+  EXPECT_EQ(leftBeside("sheet.txt"), 0);
   // A directory where the file should be: the rename fails, and the written file goes.
   ASSERT_EQ(::mkdir("folder.txt", 0755), 0);
-  const FileResult blocked = fileReplaceUnsynced(
-      "folder.txt", [](OpenFile& file) { return fileWriteAt(file, 0, "x", 1); });
+  const FileResult blocked =
+      fileReplaceWith("folder.txt", [](OpenFile& file) { return fileWriteAt(file, 0, "x", 1); });
   EXPECT_EQ(blocked.error, EISDIR);
-  EXPECT_NE(::access("folder.txt.new", F_OK), 0);
+  EXPECT_EQ(leftBeside("folder.txt"), 0);
 }
 
 TEST(Files, CreateIfMissingNeverTouchesWhatIsThere) {
@@ -183,7 +193,7 @@ TEST(Files, TheFaultPlanFailsTheNthCallOfItsKindOnItsFile) {
   std::string all;
   ASSERT_TRUE(fileReadAll("other.dat", all).ok());
   EXPECT_EQ(all, "y");
-  EXPECT_FALSE(std::filesystem::exists("other.dat.new"));
+  EXPECT_EQ(leftBeside("other.dat"), 0);
   // A sync that failed came after the write: the byte is there.
   ASSERT_TRUE(fileReadAll("log.dat", all).ok());
   EXPECT_EQ(all, "abc");
