@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -151,6 +152,55 @@ TEST(PowerLoss, AtAnyMomentOfF1F4AndTheEndTheNextStartReadsEachRecordOldOrNew) {
     }
   }
   EXPECT_GT(folders, 10);
+}
+
+// Each contact is on disk before F1 gives the form back: its record written into ss.dat
+// and ss.dat synced (the trace holds a sync only once the system's fsync has said it is
+// done), after its journal and the journal's name were synced, and the journal gone after.
+TEST(PowerLoss, EachLoggedContactIsSyncedToDiskBeforeTheNextKey) {
+  test::TempDir dir;
+  test::LoggerRig rig;
+  std::vector<size_t> marks;
+  rig.band("20");
+  rig.b.call([&](Machine& m) {
+    m.fileFaults->tracing = true;
+    marks.push_back(0);
+  });
+  const char* calls[] = {"w1aw", "k1abc", "n2xyz"};
+  for (const char* call : calls) {
+    logOne(rig, call, "ct");
+    rig.b.call([&](Machine& m) { marks.push_back(m.fileFaults->trace.size()); });
+  }
+  rig.quit();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  const std::vector<FileOp>& trace = rig.b.fileFaults.trace;
+  const std::string journal = contestJournal(kContestFile);
+  for (size_t n = 1; n < marks.size(); ++n) {
+    SCOPED_TRACE("contact " + std::to_string(n));
+    // The calls of this F1, in the order they must come.
+    std::vector<std::string> seen;
+    for (size_t i = marks[n - 1]; i < marks[n]; ++i) {
+      const FileOp& op = trace[i];
+      const bool log = op.name == kContestFile;
+      if (op.kind == FileOp::Write && log) {
+        ASSERT_EQ(op.offset, static_cast<int64_t>((n - 1) * kRecord));
+        std::string call = calls[n - 1];
+        for (char& c : call) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        call.resize(10, ' ');
+        ASSERT_EQ(op.bytes.substr(offsetof(ContactRecord, call), 10), call);
+        seen.push_back("write ss.dat");
+      } else if (op.kind == FileOp::Sync) {
+        seen.push_back("sync " + op.name);
+      } else if (op.kind == FileOp::SyncFolder) {
+        seen.push_back("sync folder");
+      } else if (op.kind == FileOp::Create || op.kind == FileOp::Remove) {
+        seen.push_back((op.kind == FileOp::Create ? "make " : "remove ") + op.name);
+      }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"make " + journal, "sync " + journal, "sync folder",
+                                              "write ss.dat", "sync ss.dat", "remove " + journal}));
+  }
 }
 
 // F10's sheet replaces the one before: after a power loss sweeps.txt is the old sheet or
