@@ -7,6 +7,7 @@
 // have its new length land before its data (which then reads as NUL bytes). A folder's
 // entries (a file made, renamed, removed) reach the disk in the order they were made, but
 // only a sync of the folder says they are there; a file's sync says nothing of its name.
+// While few pieces are not yet known to be on disk, every set of them is tried.
 // A sync that the trace holds has finished; the call in flight at the cut has not.
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +45,7 @@ class PowerLoss {
   }
 
   static constexpr size_t kSector = 512;
+  static constexpr size_t kEverySubset = 6;
 
  private:
   // A piece of a write not yet known to be on disk: data at an offset, or a new length.
@@ -163,11 +165,20 @@ class PowerLoss {
     }
   }
 
-  // The units that reached the disk, one choice of them: none, all, the first k, all but
-  // one, one alone.
+  // The choices of units that reached the disk: every one of them while there are few
+  // (a record's write and its journal's), else none, all, the first k, all but one, one
+  // alone.
   std::vector<std::vector<bool>> choices() const {
     const size_t n = units_.size();
     std::vector<std::vector<bool>> out;
+    if (n <= kEverySubset) {
+      for (size_t bits = 0; bits < (size_t{1} << n); ++bits) {
+        std::vector<bool> landed(n);
+        for (size_t k = 0; k < n; ++k) landed[k] = ((bits >> k) & 1) != 0;
+        out.push_back(landed);
+      }
+      return out;
+    }
     out.push_back(std::vector<bool>(n, false));
     for (size_t k = 1; k <= n; ++k) {
       std::vector<bool> first(n, false);

@@ -302,7 +302,9 @@ FileResult finishJournal(OpenFile& file, const std::string& journal) {
   if (r.ok()) data.resize(static_cast<size_t>(size));
   size_t got = 0;
   if (r.ok()) r = fileReadAt(in, 0, data.data(), data.size(), got);
-  if (!r.ok() && r.error == EISDIR) return r;
+  // A link or something else that is not a file under the journal's name is no journal of
+  // ours (and is not followed); a journal that cannot be read must not be taken for none.
+  if (!r.ok() && r.error != ELOOP && r.message != notRegular().message) return r;
   data.resize(got);
   std::vector<FilePiece> pieces;
   if (r.ok() && readJournal(data, pieces)) {
