@@ -125,36 +125,45 @@ struct Changes {
   std::vector<std::pair<int32_t, size_t>> runs;  // first record, where in `bytes`
 };
 
-FileResult changedRecords(Logger& lg, OpenFile& file, bool report, Changes& out) {
+// The file's records read a block at a time, for a pass in record order.
+struct FileBlocks {
+  explicit FileBlocks(OpenFile& f) : file(f) {}
+  OpenFile& file;
   int64_t size = 0;
-  FileResult r = fileLength(file, size);
   std::vector<char> block;
-  int32_t blockFirst = 1, lastChanged = -1;
+  int32_t first = 0;  // the record at the block's start; 0: none read yet
+  FileResult r;
+  // Record n as the file holds it, or null where the file has none.
+  const char* record(int32_t n) {
+    const auto inBlock = [&] { return static_cast<size_t>(n - first) * kRecordSize; };
+    if (first == 0 || inBlock() + kRecordSize > block.size()) {
+      first = n;
+      const int64_t at = int64_t{n - 1} * kRecordSize;
+      block.resize(static_cast<size_t>(
+          std::clamp<int64_t>(size - at, 0, int64_t{kRecordsPerBlock} * kRecordSize)));
+      size_t got = 0;
+      if (r.ok()) r = fileReadAt(file, at, block.data(), block.size(), got);
+      block.resize(got);
+    }
+    return inBlock() + kRecordSize <= block.size() ? block.data() + inBlock() : nullptr;
+  }
+};
+
+FileResult changedRecords(Logger& lg, OpenFile& file, bool report, Changes& out) {
+  FileBlocks held(file);
+  FileResult r = fileLength(file, held.size);
+  int32_t lastChanged = -1;
   walkContacts(
       lg, 1, lg.contest.qsoCount, report,
       [&](int32_t n, const ContactRecord& record) {
-        if (!r.ok()) return;
-        const size_t inBlock = static_cast<size_t>(n - blockFirst) * kRecordSize;
-        if (n == 1 || inBlock >= block.size()) {  // the file's next block
-          blockFirst = n;
-          const int64_t at = int64_t{n - 1} * kRecordSize;
-          block.assign(static_cast<size_t>(std::clamp<int64_t>(
-                           size - at, 0, int64_t{kRecordsPerBlock} * kRecordSize)),
-                       '\0');
-          size_t got = 0;
-          r = fileReadAt(file, at, block.data(), block.size(), got);
-          block.resize(got);
-        }
-        const size_t here = static_cast<size_t>(n - blockFirst) * kRecordSize;
-        if (here + kRecordSize <= block.size() &&
-            std::memcmp(block.data() + here, &record, kRecordSize) == 0) {
-          return;
-        }
+        const char* there = r.ok() ? held.record(n) : nullptr;
+        if (there != nullptr && std::memcmp(there, &record, kRecordSize) == 0) return;
         if (lastChanged != n - 1) out.runs.emplace_back(n, out.bytes.size());
         appendRecord(out.bytes, record);
         lastChanged = n;
       },
       [](int32_t) {});
+  if (r.ok()) r = held.r;
   for (size_t i = 0; i < out.runs.size(); ++i) {
     const size_t from = out.runs[i].second;
     const size_t to = i + 1 < out.runs.size() ? out.runs[i + 1].second : out.bytes.size();
