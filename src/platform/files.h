@@ -1,9 +1,10 @@
 #pragma once
 // The program's fixed-name files in the current directory: each access opens the file and
-// closes it at once, so nothing stays open while the operator types. Only regular files
-// are opened: a FIFO, a device or a folder under one of the names is refused, never waited
-// on. Each call takes the machine's fault plan (null: none), through which the tests make
-// the system's calls fail.
+// closes it at once, so nothing stays open while the operator types (only the locks are
+// held). Only regular files are opened: a FIFO, a device or a folder under one of the names
+// is refused, never waited on; the one exception is an export's output named for a stream
+// (fileWriteStream). Each call takes the machine's fault plan (null: none), through which
+// the tests make the system's calls fail and see what was asked of the system.
 #include <cstdint>
 #include <functional>
 #include <string>
