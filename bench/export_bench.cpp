@@ -1,7 +1,8 @@
 // `sslog export cabrillo -o FILE` of a full log: 999998 contacts in the same ss.dat as
 // store_bench's give a Cabrillo log of some 82 MB.
 //   BM_WriteExportBytes  the export's bytes, made beforehand, written with one write() to a
-//                        new file in the same directory, no fsync: the least any writer pays
+//                        new file in the same directory, synced: the least a writer that
+//                        puts its file on disk pays
 //   BM_ExportCabrillo    the export of the loaded log as the command writes it: every
 //                        contact read from the store and checked, its QSO line made, the
 //                        file written beside the old one and put in its place

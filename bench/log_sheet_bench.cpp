@@ -1,7 +1,8 @@
 // The log sheet of a full log: 999998 contacts in the store, loaded from the same ss.dat as
 // store_bench's, give a sweeps.txt of some 77 MB.
 //   BM_WriteSheetBytes  the sheet's bytes, made beforehand, written with one write() to a
-//                       new file in the same directory, no fsync: the least any writer pays
+//                       new file in the same directory, synced: the least a writer that
+//                       puts its file on disk pays
 //   BM_WriteLogSheet    writeLogSheet as F10 runs it: message 13, the score, the sort, every
 //                       contact fetched and its line made, sweeps.txt replaced
 // Goal: writeLogSheet takes under 2 times the plain write. The program times both runs

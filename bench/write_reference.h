@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks of a writer of a whole file (the log sheet, the exports) against the
-// least any writer pays: the same bytes written to a new file with one write(), no fsync.
+// least any writer that puts its file on disk pays: the same bytes written to a new file
+// with one write(), then fsync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,12 +15,15 @@
 
 namespace sslog::bench {
 
-// The bytes to a new file `name` with one write(); 0 or the errno.
+// The bytes to a new file `name` with one write(), synced; 0 or the errno. The writers
+// sync theirs before they put them in place, so that a power loss cannot leave the name
+// with nothing behind it.
 inline int writeOnce(const char* name, const std::string& bytes) {
   const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
   int error = wrote < 0 ? errno : (static_cast<size_t>(wrote) != bytes.size() ? ENOSPC : 0);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }

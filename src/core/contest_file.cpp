@@ -86,10 +86,9 @@ std::vector<char> storedRecords(Logger& lg, int32_t first, int32_t last) {
   return block;
 }
 
-// Records 1..qsoCount from the store into the open file, a block at a time, each block in
-// its place: records already there are overwritten with themselves or their newer version,
-// so the rewrite takes no more room than the log has. A block that fails is put back as
-// the file had it. A record the store cannot give is left as the file has it.
+// Records 1..qsoCount from the store into the open (new) file, a block at a time, each
+// block in its place. A block that fails is put back as the file had it. A record the
+// store cannot give is left as the file has it (a hole, in a new file).
 FileResult writeStoreTo(Logger& lg, OpenFile& file, bool report) {
   FileResult r;
   std::vector<char> block;
@@ -115,6 +114,65 @@ FileResult writeStoreTo(Logger& lg, OpenFile& file, bool report) {
   return r;
 }
 
+// The records the file does not hold as the store does, gathered as runs: records
+// 1..qsoCount from the store held against the file's, a block at a time, so that the
+// rewrite at the end writes (and journals) only what changed since the last write, mostly
+// the last contact's off time and the multipliers' numbers. A record the file does not
+// have yet is a change; one the store cannot give is left as the file has it.
+struct Changes {
+  std::vector<char> bytes;
+  std::vector<FilePiece> pieces;                 // into `bytes`, made once it is complete
+  std::vector<std::pair<int32_t, size_t>> runs;  // first record, where in `bytes`
+};
+
+// The file's records read a block at a time, for a pass in record order.
+struct FileBlocks {
+  explicit FileBlocks(OpenFile& f) : file(f) {}
+  OpenFile& file;
+  int64_t size = 0;
+  std::vector<char> block;
+  int32_t first = 0;  // the record at the block's start; 0: none read yet
+  FileResult r;
+  // Record n as the file holds it, or null where the file has none.
+  const char* record(int32_t n) {
+    const auto inBlock = [&] { return static_cast<size_t>(n - first) * kRecordSize; };
+    if (first == 0 || inBlock() + kRecordSize > block.size()) {
+      first = n;
+      const int64_t at = int64_t{n - 1} * kRecordSize;
+      block.resize(static_cast<size_t>(
+          std::clamp<int64_t>(size - at, 0, int64_t{kRecordsPerBlock} * kRecordSize)));
+      size_t got = 0;
+      if (r.ok()) r = fileReadAt(file, at, block.data(), block.size(), got);
+      block.resize(got);
+    }
+    return inBlock() + kRecordSize <= block.size() ? block.data() + inBlock() : nullptr;
+  }
+};
+
+FileResult changedRecords(Logger& lg, OpenFile& file, bool report, Changes& out) {
+  FileBlocks held(file);
+  FileResult r = fileLength(file, held.size);
+  int32_t lastChanged = -1;
+  walkContacts(
+      lg, 1, lg.contest.qsoCount, report,
+      [&](int32_t n, const ContactRecord& record) {
+        const char* there = r.ok() ? held.record(n) : nullptr;
+        if (there != nullptr && std::memcmp(there, &record, kRecordSize) == 0) return;
+        if (lastChanged != n - 1) out.runs.emplace_back(n, out.bytes.size());
+        appendRecord(out.bytes, record);
+        lastChanged = n;
+      },
+      [](int32_t) {});
+  if (r.ok()) r = held.r;
+  for (size_t i = 0; i < out.runs.size(); ++i) {
+    const size_t from = out.runs[i].second;
+    const size_t to = i + 1 < out.runs.size() ? out.runs[i + 1].second : out.bytes.size();
+    out.pieces.push_back(
+        {int64_t{out.runs[i].first - 1} * kRecordSize, out.bytes.data() + from, to - from});
+  }
+  return r;
+}
+
 // The contacts the store can hold become its elements where they lie. The first one it
 // cannot take is reported as a failed put; the others would fail the same way, so they
 // are not tried (each report holds the start for 2 seconds).
@@ -127,6 +185,17 @@ void takePreloaded(Logger& lg, ContestPreload& pre) {
 }
 
 }  // namespace
+
+std::string contestJournal(const std::string& dataFile) {
+  const size_t slash = dataFile.rfind('/');
+  const size_t dot = dataFile.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? dataFile.substr(0, dot) : dataFile) + ".jnl";
+}
+
+FileResult finishContestWrite(const std::string& name, FileFaults* faults) {
+  return fileFinishJournal(faults, name, contestJournal(name));
+}
 
 int32_t recordCountForLength(int64_t bytes) {
   return static_cast<int32_t>(divideRounded(bytes, kRecordSize));
@@ -196,9 +265,10 @@ FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n) {
     const int32_t first = static_cast<int32_t>(std::min<int64_t>(size / kRecordSize + 1, n));
     std::vector<char> block = storedRecords(lg, first, n - 1);
     appendRecord(block, buffer);
-    r = fileWriteWhole(file, int64_t{first - 1} * kRecordSize, block.data(), block.size());
+    r = fileWriteJournaled(file, contestJournal(lg.dataFile),
+                           {{int64_t{first - 1} * kRecordSize, block.data(), block.size()}});
   }
-  if (r.ok()) r = fileSyncClose(file);
+  if (r.ok()) r = fileClose(file);
   if (!r.ok()) showFileError(lg, "writing record " + std::to_string(n) + " to", r);
   return r;
 }
@@ -206,21 +276,19 @@ FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n) {
 FileResult writeAllRecords(Logger& lg, bool report) {
   OpenFile file;
   FileResult r = fileOpenWrite(lg.tk->machine->fileFaults, lg.dataFile, file);
-  if (r.ok()) r = writeStoreTo(lg, file, report);
-  if (r.ok()) r = fileSyncClose(file);
+  Changes changes;
+  if (r.ok()) r = changedRecords(lg, file, report, changes);
+  if (r.ok()) r = fileWriteJournaled(file, contestJournal(lg.dataFile), changes.pieces);
+  if (r.ok()) r = fileClose(file);
   if (!r.ok() && report) showFileError(lg, "writing", r);
   return r;
 }
 
 FileResult writeRescueFile(Logger& lg, const std::string& path) {
-  OpenFile file;
-  FileResult r = fileCreateNew(lg.tk->machine->fileFaults, path, file);
-  if (!r.ok()) return r;
-  r = writeStoreTo(lg, file, false);
-  if (r.ok()) r = fileSyncClose(file);
-  // Half a rescue file is no rescue: the next place gets the whole log instead.
-  if (!r.ok()) fileRemove(path);
-  return r;
+  // Half a rescue file is no rescue: it appears whole or not at all, and the next place
+  // gets the whole log instead.
+  return fileCreateWith(lg.tk->machine->fileFaults, path,
+                        [&lg](OpenFile& file) { return writeStoreTo(lg, file, false); });
 }
 
 }  // namespace sslog

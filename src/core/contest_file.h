@@ -25,13 +25,15 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
 // file is read here unless lg.preload holds it already.
 FileResult loadContestData(Logger& lg);
 
-// Writes the buffer as record n and syncs it; a failure is shown with the system's reason.
-// Records before n that the file does not have yet are written first, from the store; a
-// failure leaves the file as it was, so it always holds whole records with no hole.
+// Writes the buffer as record n and syncs it, through the journal; a failure is shown with
+// the system's reason. Records before n that the file does not have yet are written first,
+// from the store; a failure leaves the file as it was, so it always holds whole records with
+// no hole.
 FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n);
 
-// Writes records 1..qsoCount from the store in one pass, in place, synced at the end. A
-// record the store cannot give is left as the file has it. With `report` failures are
+// Writes the records of 1..qsoCount that the file does not hold as the store does, in
+// place, through the journal, synced. A record the store cannot give is left as the file
+// has it. With `report` failures are
 // shown to the operator; without, nothing is shown (an end the operator did not ask for).
 FileResult writeAllRecords(Logger& lg, bool report);
 
@@ -39,5 +41,14 @@ FileResult writeAllRecords(Logger& lg, bool report);
 // log, synced: a copy of the log that can take its place. A file already there is not
 // touched (EEXIST); nothing is shown.
 FileResult writeRescueFile(Logger& lg, const std::string& path);
+
+// The journal beside the log (ss.jnl beside ss.dat) that makes each write in place safe
+// against a power loss in the middle of a record.
+std::string contestJournal(const std::string& dataFile);
+
+// At the start, before the one read of the log: the write in place a power loss cut short
+// is finished from its journal. A failure refuses the start (the log may hold a record cut
+// in two).
+FileResult finishContestWrite(const std::string& name, FileFaults* faults = nullptr);
 
 }  // namespace sslog

@@ -172,7 +172,7 @@ FileResult writeLogSheet(Logger& lg, int16_t airMinutes) {
   c.score = contestScore(c);
   sortWorkedSections(lg);
   FileFaults* faults = lg.tk->machine->fileFaults;
-  FileResult r = fileReplaceUnsynced(faults, kLogSheetFile, [&](OpenFile& file) {
+  FileResult r = fileReplaceWith(faults, kLogSheetFile, [&](OpenFile& file) {
     FileResult wrote;
     int64_t at = 0;
     SheetOut out([&](const char* data, size_t size) {

@@ -105,13 +105,21 @@ int main(int argc, char** argv) {
   }
   const bool logging = options.mode == sslog::StartMode::Log;
   const std::string& keysFile = options.keysFile;
-  // Held for the whole run: a second copy in this folder would log over this one's records.
-  sslog::FolderLock folderLock;
+  // Held for the whole run: a second copy in this folder, or on this log from another
+  // folder, would log over this one's records.
+  sslog::FolderLock folderLock, logLock;
   sslog::Logger logger;
   if (logging) {
     std::string refusal;
-    if (!sslog::claimFolder(folderLock, refusal)) {
+    if (!sslog::claimFolder(folderLock, logLock, refusal)) {
       std::fputs(refusal.c_str(), stderr);
+      return 1;
+    }
+    // A write in place that a power loss cut short is finished before the log is read.
+    if (const sslog::FileResult r = sslog::finishContestWrite(sslog::kContestFile); !r.ok()) {
+      std::fprintf(stderr, "sslog: cannot finish the last write to %s (%s): %s\n",
+                   sslog::kContestFile, sslog::contestJournal(sslog::kContestFile).c_str(),
+                   r.message.c_str());
       return 1;
     }
     // Before the screen is taken: never start on an empty log that would then overwrite

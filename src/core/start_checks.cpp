@@ -3,20 +3,36 @@
 #include <cerrno>
 
 #include "airtime/air_time.h"
+#include "core/contest_data.h"
 #include "core/log_sheet.h"
 
 namespace sslog {
+namespace {
 
-bool claimFolder(FolderLock& lock, std::string& refusal) {
+// The refusal when another copy holds what `what` names; its process where it is known.
+std::string inUse(const std::string& what, int holder) {
+  std::string refusal = "sslog: " + what + " is in use by another sslog";
+  if (holder > 0) refusal += " (process " + std::to_string(holder) + ")";
+  return refusal + "\n";
+}
+
+}  // namespace
+
+bool claimFolder(FolderLock& folder, FolderLock& log, std::string& refusal, FileFaults* faults) {
   int holder = 0;
-  const FileResult r = lockFolder(lock, holder);
   // Only a copy that is running keeps this one out; without a lock at all the run goes on
   // as it always did.
-  if (r.error != EWOULDBLOCK) return true;
-  refusal = "sslog: this folder is in use by another sslog";
-  if (holder > 0) refusal += " (process " + std::to_string(holder) + ")";
-  refusal += "\n";
-  return false;
+  if (lockFolder(faults, folder, holder).error == EWOULDBLOCK) {
+    refusal = inUse("this folder", holder);
+    return false;
+  }
+  // The same log reached from another folder, through a link to it or to its folder. A log
+  // not made yet has no other way in; one that is no regular file is refused when read.
+  if (lockLogFile(faults, kContestFile, log, holder).error == EWOULDBLOCK) {
+    refusal = inUse(kContestFile, holder);
+    return false;
+  }
+  return true;
 }
 
 bool checkProgramFiles(std::string& refusal) {

@@ -16,12 +16,27 @@ std::string writeExport(ExportFormat format, ExportLog& log, const StationSettin
   return format == ExportFormat::Cabrillo ? writeCabrillo(log, s, out) : writeAdif(log, s, out);
 }
 
+// The whole export, made in memory. The error, or an empty string.
+std::string makeExport(ExportFormat format, ExportLog& log, const StationSettings& s,
+                       std::string& bytes) {
+  ExportOut out([&](const char* data, size_t size) { bytes.append(data, size); });
+  return writeExport(format, log, s, out);
+}
+
 }  // namespace
 
 std::string writeExportFile(ExportFormat format, ExportLog& log, const StationSettings& s,
                             const std::string& file) {
+  // A FIFO or a device (a pipe to a printer, /dev/stdout) gets the export as a stream: a
+  // file put in its place would take its name from it.
+  if (fileIsStream(file)) {
+    std::string bytes;
+    if (std::string error = makeExport(format, log, s, bytes); !error.empty()) return error;
+    const FileResult r = fileWriteStream(file, bytes);
+    return r.ok() ? std::string() : "cannot write " + file + ": " + r.message;
+  }
   std::string error;
-  const FileResult written = fileReplaceUnsynced(file, [&](OpenFile& f) {
+  const FileResult written = fileReplaceWith(file, [&](OpenFile& f) {
     FileResult wrote;
     int64_t at = 0;
     ExportOut out([&](const char* data, size_t size) {
@@ -41,8 +56,7 @@ std::string writeExportFile(ExportFormat format, ExportLog& log, const StationSe
 std::string writeExportStream(ExportFormat format, ExportLog& log, const StationSettings& s,
                               std::FILE* stream) {
   std::string bytes;
-  ExportOut out([&](const char* data, size_t size) { bytes.append(data, size); });
-  if (std::string error = writeExport(format, log, s, out); !error.empty()) return error;
+  if (std::string error = makeExport(format, log, s, bytes); !error.empty()) return error;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
       std::fflush(stream) != 0) {
     return std::string("cannot write the standard output: ") + std::strerror(errno);

@@ -5,8 +5,8 @@
 namespace sslog {
 namespace {
 
-// "sweeps.txt" also names sweeps.txt.new, where the sheet is written before it takes the
-// old one's place.
+// "sweeps.txt" also names the new file beside it (sweeps.txt.new-...), where the sheet is
+// written before it takes the old one's place.
 bool names(const std::string& name, const std::string& part) {
   return name.find(part) != std::string::npos;
 }
@@ -34,6 +34,10 @@ const FileFault* fileFaultFor(FileFaults* faults, FileCall call, const std::stri
     if (f.seen >= f.nth && f.seen < f.nth + f.times && hit == nullptr) hit = &f;
   }
   return hit;
+}
+
+void fileTrace(FileFaults* faults, FileOp op) {
+  if (faults != nullptr && faults->tracing) faults->trace.push_back(std::move(op));
 }
 
 }  // namespace sslog

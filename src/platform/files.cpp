@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace sslog {
@@ -35,6 +37,11 @@ bool faulted(FileFaults* faults, FileCall call, const std::string& name, int& er
   return true;
 }
 
+void traceWrite(OpenFile& file, off_t offset, const char* data, size_t size) {
+  if (file.faults == nullptr || !file.faults->tracing) return;
+  fileTrace(file.faults, {FileOp::Write, file.name, {}, offset, std::string(data, size)});
+}
+
 FileResult writeAll(OpenFile& file, const char* data, size_t size, off_t offset) {
   int planned = 0;
   if (const FileFault* f = fileFaultFor(file.faults, FileCall::Write, file.name)) {
@@ -42,6 +49,7 @@ FileResult writeAll(OpenFile& file, const char* data, size_t size, off_t offset)
     const size_t keep = std::min(f->keep, size);
     planned = f->error;
     if (keep > 0 && ::pwrite(file.fd, data, keep, offset) < 0) return failure(errno);
+    if (keep > 0) traceWrite(file, offset, data, keep);
   }
   if (planned != 0) return failure(planned);
   size_t done = 0;
@@ -50,6 +58,7 @@ FileResult writeAll(OpenFile& file, const char* data, size_t size, off_t offset)
         ::pwrite(file.fd, data + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failure(errno);
+    traceWrite(file, offset + static_cast<off_t>(done), data + done, static_cast<size_t>(n));
     done += static_cast<size_t>(n);
   }
   return {};
@@ -73,8 +82,11 @@ FileResult openFor(FileFaults* faults, const std::string& name, int flags, OpenF
   file.faults = faults;
   file.name = name;
   if (int error = 0; faulted(faults, FileCall::Open, name, error)) return failure(error);
-  file.fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   struct stat st {};
+  // The trace needs to know whether the open makes the file.
+  const bool tracing = faults != nullptr && faults->tracing && (flags & O_CREAT) != 0;
+  const bool existed = tracing && ::lstat(name.c_str(), &st) == 0;
+  file.fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   if (file.fd < 0) {
     const int error = errno;
     // A FIFO nobody reads refuses a writer without waiting: say what it is.
@@ -83,8 +95,43 @@ FileResult openFor(FileFaults* faults, const std::string& name, int flags, OpenF
     }
     return failure(error);
   }
+  if (tracing && !existed) fileTrace(faults, {FileOp::Create, name, {}, 0, {}});
+  if (tracing && existed && (flags & O_TRUNC) != 0) {
+    fileTrace(faults, {FileOp::Truncate, name, {}, 0, {}});
+  }
   if (::fstat(file.fd, &st) != 0) return failure(errno);
   return checkKind(st);
+}
+
+// The folder that holds `name`.
+std::string folderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The folder's entries on disk: a file made, renamed or removed in it is only known to
+// outlast a power loss once this is done.
+FileResult syncFolderOf(FileFaults* faults, const std::string& name) {
+  const std::string folder = folderOf(name);
+  if (int error = 0; faulted(faults, FileCall::Sync, folder, error)) return failure(error);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failure(errno);
+  FileResult r;
+  // Some file systems cannot sync a folder at all; their entries are then as safe as
+  // they can be made.
+  if (::fsync(fd) != 0 && errno != EINVAL) r = failure(errno);
+  ::close(fd);
+  if (r.ok()) fileTrace(faults, {FileOp::SyncFolder, folder, {}, 0, {}});
+  return r;
+}
+
+// A file's data on disk, the file kept open.
+FileResult syncFile(OpenFile& file) {
+  if (int error = 0; faulted(file.faults, FileCall::Sync, file.name, error)) return failure(error);
+  if (::fsync(file.fd) != 0) return failure(errno);
+  fileTrace(file.faults, {FileOp::Sync, file.name, {}, 0, {}});
+  return {};
 }
 
 int renameFile(FileFaults* faults, const std::string& from, const std::string& to) {
@@ -92,60 +139,191 @@ int renameFile(FileFaults* faults, const std::string& from, const std::string& t
     errno = error;
     return -1;
   }
-  return ::rename(from.c_str(), to.c_str());
+  if (::rename(from.c_str(), to.c_str()) != 0) return -1;
+  fileTrace(faults, {FileOp::Rename, from, to, 0, {}});
+  return 0;
 }
 
-// Puts `temp` in `name`'s place. ext4 starts writing a file out to disk when it is renamed
-// over another (so that a crash cannot leave an empty file where an old one was); for a
-// file that need not be on disk that costs more than the whole write (a 77 MB sheet: some
-// 30 ms against 25). Swapping the two names and
-// removing the old file leaves the same result without it. Anything else where the file
-// should be (a directory, nothing at all), or a file system that cannot swap, is left to
-// rename, which refuses a directory.
-int putInPlace(FileFaults* faults, const std::string& temp, const std::string& name) {
-  if (int error = 0; faulted(faults, FileCall::Rename, name, error)) {
+// Gives `from` the name `to` only when nothing has it yet (EEXIST otherwise). A file
+// system that cannot do it in one call is given a second link and the first removed.
+int renameNew(FileFaults* faults, const std::string& from, const std::string& to) {
+  if (int error = 0; faulted(faults, FileCall::Rename, to, error)) {
     errno = error;
     return -1;
   }
-  struct stat st {};
-  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
-    ::unlink(temp.c_str());  // the old file, under the new one's name now
-    return 0;
+  int done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    done = ::link(from.c_str(), to.c_str());
+    if (done == 0) ::unlink(from.c_str());
   }
-  return ::rename(temp.c_str(), name.c_str());
+  if (done == 0) fileTrace(faults, {FileOp::Rename, from, to, 0, {}});
+  return done;
+}
+
+void removeFile(FileFaults* faults, const std::string& name) {
+  if (::unlink(name.c_str()) == 0) fileTrace(faults, {FileOp::Remove, name, {}, 0, {}});
 }
 
 // Closes without a sync; close() is where a full disk shows on some file systems.
 FileResult closeFile(OpenFile& file) {
+  if (file.fd < 0) return {};
   const int closed = ::close(file.fd);
   file.fd = -1;
   return closed == 0 ? FileResult{} : failure(errno);
 }
 
-// The new contents go into name.new, which then takes the file's place: a reader sees the
-// old file or the new one, never half of one, and a failure leaves the old one.
-FileResult replaceBeside(FileFaults* faults, const std::string& name, bool sync,
-                         const std::function<FileResult(OpenFile&)>& write) {
-  const std::string temp = name + ".new";
-  OpenFile file;
-  FileResult r = openFor(faults, temp, O_WRONLY | O_CREAT | O_TRUNC, file);
-  if (!r.ok()) return r;
-  r = write(file);
-  if (r.ok()) r = sync ? fileSyncClose(file) : closeFile(file);
-  // A synced file is on disk already, so the plain rename costs it nothing more.
-  if (r.ok() && (sync ? renameFile(faults, temp, name) : putInPlace(faults, temp, name)) != 0) {
-    r = failure(errno);
+// A name beside `name` that nothing has, the file made under it for writing: never a link
+// or a file that was there before (O_EXCL does not follow a link, it refuses it), so a
+// link planted beside the file cannot turn the write onto another file.
+FileResult createBeside(FileFaults* faults, const std::string& name, OpenFile& file,
+                        std::string& temp) {
+  FileResult r;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint32_t random = 0;
+    if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random) {
+      random = static_cast<uint32_t>(::getpid()) * 2654435761u + static_cast<uint32_t>(attempt);
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, ".new-%08x", random);
+    temp = name + tail;
+    r = openFor(faults, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, file);
+    if (r.error != EEXIST) return r;
   }
-  if (!r.ok()) ::unlink(temp.c_str());
   return r;
 }
 
+enum class Replace { Always, OnlyNew };
+
+// The new contents go into a new file beside `name`, synced, which then takes the name; the
+// folder is synced after. A reader sees the old file or the new one, never half of one, a
+// failure leaves the old one, and a power loss at any moment leaves the old or the new.
+// Only the name is replaced: a link under it is replaced by the file, never followed.
+FileResult replaceBeside(FileFaults* faults, const std::string& name, Replace mode,
+                         const std::function<FileResult(OpenFile&)>& write) {
+  struct stat st {};
+  if (mode == Replace::OnlyNew && ::lstat(name.c_str(), &st) == 0) return failure(EEXIST);
+  std::string temp;
+  OpenFile file;
+  FileResult r = createBeside(faults, name, file, temp);
+  if (!r.ok()) return r;
+  r = write(file);
+  if (r.ok()) r = fileSyncClose(file);
+  if (r.ok() && (mode == Replace::Always ? renameFile(faults, temp, name)
+                                         : renameNew(faults, temp, name)) != 0) {
+    r = failure(errno);
+  }
+  if (!r.ok()) {
+    removeFile(faults, temp);
+    return r;
+  }
+  return syncFolderOf(faults, name);
+}
+
+// The journal of a write in place: "SSLOGJNL", the number of pieces, then each piece (its
+// offset, its size, its bytes), then a checksum of all before it. One that is not whole
+// (cut short by a power loss, a sector of it lost) fails the checksum or its sizes.
+constexpr std::string_view kJournalMagic = "SSLOGJNL";
+struct PieceHead {
+  int64_t offset;
+  uint64_t size;
+};
+
+uint64_t checksum(const char* data, size_t size) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+void put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string journalBytes(const std::vector<FilePiece>& pieces) {
+  std::string out(kJournalMagic);
+  put(out, static_cast<uint64_t>(pieces.size()));
+  for (const FilePiece& p : pieces) {
+    put(out, PieceHead{p.offset, p.size});
+    out.append(p.data, p.size);
+  }
+  put(out, checksum(out.data(), out.size()));
+  return out;
+}
+
+// The pieces of a whole journal, pointing into `data`; false for one that is not whole.
+bool readJournal(const std::string& data, std::vector<FilePiece>& pieces) {
+  pieces.clear();
+  uint64_t count = 0, sum = 0;
+  const size_t head = kJournalMagic.size() + sizeof count;
+  if (data.size() < head + sizeof sum || data.compare(0, kJournalMagic.size(), kJournalMagic) != 0)
+    return false;
+  std::memcpy(&sum, data.data() + data.size() - sizeof sum, sizeof sum);
+  if (sum != checksum(data.data(), data.size() - sizeof sum)) return false;
+  std::memcpy(&count, data.data() + kJournalMagic.size(), sizeof count);
+  size_t at = head;
+  const size_t end = data.size() - sizeof sum;
+  for (uint64_t i = 0; i < count; ++i) {
+    PieceHead p{};
+    if (end - at < sizeof p) return false;
+    std::memcpy(&p, data.data() + at, sizeof p);
+    at += sizeof p;
+    if (p.offset < 0 || p.size > end - at) return false;
+    pieces.push_back({p.offset, data.data() + at, static_cast<size_t>(p.size)});
+    at += static_cast<size_t>(p.size);
+  }
+  return at == end;
+}
+
+// The journal made whole on disk, its name too, before anything is written in place. One
+// that cannot be is removed: the write in place has not begun.
+FileResult writeJournal(FileFaults* faults, const std::string& journal,
+                        const std::vector<FilePiece>& pieces) {
+  const std::string bytes = journalBytes(pieces);
+  OpenFile file;
+  FileResult r = openFor(faults, journal, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, file);
+  if (!r.ok()) return r;
+  r = fileWriteAt(file, 0, bytes.data(), bytes.size());
+  if (r.ok()) r = fileSyncClose(file);
+  if (r.ok()) r = syncFolderOf(faults, journal);
+  if (!r.ok()) removeFile(faults, journal);
+  return r;
+}
+
+// A journal left at `journal` by a write in place that did not finish, carried out on the
+// open file and removed; anything else under its name (a journal that is not whole, which
+// no write in place followed) is removed alone.
+FileResult finishJournal(OpenFile& file, const std::string& journal) {
+  std::string data;
+  OpenFile in;
+  int64_t size = 0;
+  FileResult r = openFor(file.faults, journal, O_RDONLY | O_NOFOLLOW, in);
+  if (r.error == ENOENT) return {};
+  if (r.ok()) r = fileLength(in, size);
+  if (r.ok()) data.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  if (r.ok()) r = fileReadAt(in, 0, data.data(), data.size(), got);
+  // A link or something else that is not a file under the journal's name is no journal of
+  // ours (and is not followed); a journal that cannot be read must not be taken for none.
+  if (!r.ok() && r.error != ELOOP && r.message != notRegular().message) return r;
+  data.resize(got);
+  std::vector<FilePiece> pieces;
+  if (r.ok() && readJournal(data, pieces)) {
+    for (const FilePiece& p : pieces) {
+      if (r.ok()) r = fileWriteWhole(file, p.offset, p.data, p.size);
+    }
+    if (r.ok()) r = syncFile(file);
+    if (!r.ok()) return r;  // kept, to be carried out the next time
+  }
+  removeFile(file.faults, journal);
+  return {};
+}
+
 // The process holding a lock on the file with this device and inode, from the kernel's list
-// of locks; 0 when it is not there. A line reads "1: FLOCK  ADVISORY  WRITE 4242 08:01:131 0
-// EOF", device numbers in hex; waiters' lines ("1: -> FLOCK ...") are not holders.
-int lockHolder(dev_t device, ino_t inode) {
-  std::FILE* list = std::fopen("/proc/locks", "re");
+// of locks (or the test's stand-in for it); 0 when it is not there. A line reads "1: FLOCK
+// ADVISORY  WRITE 4242 08:01:131 0 EOF", device numbers in hex; waiters' lines ("1: ->
+// FLOCK ...") are not holders.
+int lockHolder(const std::string& listFile, dev_t device, ino_t inode) {
+  std::FILE* list = std::fopen(listFile.c_str(), "re");
   if (list == nullptr) return 0;
   char line[256];
   int holder = 0;
@@ -165,23 +343,50 @@ int lockHolder(dev_t device, ino_t inode) {
   return holder;
 }
 
+// Takes the lock on the open descriptor; keeps it in `lock`, or closes it and says who holds
+// it.
+FileResult takeLock(FileFaults* faults, const std::string& name, int fd, FolderLock& lock,
+                    int& holder) {
+  int error = 0;
+  if (!faulted(faults, FileCall::Lock, name, error)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock.fd = fd;
+      return {};
+    }
+    error = errno == EAGAIN ? EWOULDBLOCK : errno;
+  }
+  struct stat st {};
+  if (error == EWOULDBLOCK && ::fstat(fd, &st) == 0) {
+    const bool stand_in = faults != nullptr && !faults->lockList.empty();
+    holder = lockHolder(stand_in ? faults->lockList : "/proc/locks", st.st_dev, st.st_ino);
+  }
+  ::close(fd);
+  return failure(error);
+}
+
 }  // namespace
 
 FolderLock::~FolderLock() {
   if (fd >= 0) ::close(fd);
 }
 
-FileResult lockFolder(FolderLock& lock, int& holder) {
+FileResult lockFolder(FileFaults* faults, FolderLock& lock, int& holder) {
   holder = 0;
-  lock.fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock.fd < 0) return failure(errno);
-  if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) return {};
-  const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failure(errno);
+  return takeLock(faults, ".", fd, lock, holder);
+}
+
+FileResult lockLogFile(FileFaults* faults, const std::string& name, FolderLock& lock, int& holder) {
+  holder = 0;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return failure(errno);
   struct stat st {};
-  if (error == EWOULDBLOCK && ::fstat(lock.fd, &st) == 0) holder = lockHolder(st.st_dev, st.st_ino);
-  ::close(lock.fd);
-  lock.fd = -1;
-  return failure(error);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return notRegular();
+  }
+  return takeLock(faults, name, fd, lock, holder);
 }
 
 FileResult fileSize(const std::string& name, int64_t& size) {
@@ -233,6 +438,8 @@ FileResult fileCreateIfMissing(FileFaults* faults, const std::string& name) {
   OpenFile file;
   FileResult r = openFor(faults, name, O_WRONLY | O_CREAT | O_EXCL, file);
   if (r.error == EEXIST) return {};  // whatever is there is for the reader to judge
+  // A record synced into the file later is only safe once the file's name is.
+  if (r.ok()) r = syncFolderOf(faults, name);
   return r;
 }
 
@@ -250,10 +457,6 @@ FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, si
 FileResult fileOpenWrite(FileFaults* faults, const std::string& name, OpenFile& file) {
   // Read as well: a write that fails puts back what the file had.
   return openFor(faults, name, O_RDWR | O_CREAT, file);
-}
-
-FileResult fileCreateNew(FileFaults* faults, const std::string& name, OpenFile& file) {
-  return openFor(faults, name, O_WRONLY | O_CREAT | O_EXCL, file);
 }
 
 FileResult fileLength(OpenFile& file, int64_t& size) {
@@ -280,25 +483,22 @@ FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size
   if (r.ok()) return r;
   // Best effort: the failure is what gets reported either way.
   if (end > before && ::ftruncate(file.fd, static_cast<off_t>(before)) != 0) return r;
-  if (got > 0) {
-    [[maybe_unused]] const ssize_t n =
-        ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset));
+  if (end > before) fileTrace(file.faults, {FileOp::Truncate, file.name, {}, before, {}});
+  if (got > 0 &&
+      ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset)) == static_cast<ssize_t>(got)) {
+    traceWrite(file, static_cast<off_t>(offset), old.data(), got);
   }
   return r;
 }
 
 FileResult fileSyncClose(OpenFile& file) {
-  FileResult r;
-  if (int error = 0; faulted(file.faults, FileCall::Sync, file.name, error)) {
-    r = failure(error);
-  } else if (::fsync(file.fd) != 0) {
-    r = failure(errno);
-  }
+  FileResult r = syncFile(file);
   // close() reports write errors that fsync missed (some network file systems).
-  if (::close(file.fd) != 0 && r.ok()) r = failure(errno);
-  file.fd = -1;
+  if (const FileResult closed = closeFile(file); r.ok()) r = closed;
   return r;
 }
+
+FileResult fileClose(OpenFile& file) { return closeFile(file); }
 
 FileResult fileRemove(const std::string& name) {
   if (::unlink(name.c_str()) != 0 && errno != ENOENT) return failure(errno);
@@ -306,14 +506,72 @@ FileResult fileRemove(const std::string& name) {
 }
 
 FileResult fileReplace(FileFaults* faults, const std::string& name, const std::string& data) {
-  return replaceBeside(faults, name, true, [&data](OpenFile& file) {
+  return replaceBeside(faults, name, Replace::Always, [&data](OpenFile& file) {
     return fileWriteAt(file, 0, data.data(), data.size());
   });
 }
 
-FileResult fileReplaceUnsynced(FileFaults* faults, const std::string& name,
-                               const std::function<FileResult(OpenFile&)>& write) {
-  return replaceBeside(faults, name, false, write);
+FileResult fileReplaceWith(FileFaults* faults, const std::string& name,
+                           const std::function<FileResult(OpenFile&)>& write) {
+  return replaceBeside(faults, name, Replace::Always, write);
+}
+
+FileResult fileCreateWith(FileFaults* faults, const std::string& name,
+                          const std::function<FileResult(OpenFile&)>& write) {
+  return replaceBeside(faults, name, Replace::OnlyNew, write);
+}
+
+bool fileIsStream(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+FileResult fileWriteStream(const std::string& name, const std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return failure(errno);
+  struct stat st {};
+  FileResult r;
+  if (::fstat(fd, &st) != 0) r = failure(errno);
+  if (r.ok() && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) r = {EINVAL, "not a stream"};
+  for (size_t done = 0; r.ok() && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) r = failure(errno);
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && r.ok()) r = failure(errno);
+  return r;
+}
+
+FileResult fileWriteJournaled(OpenFile& file, const std::string& journal,
+                              const std::vector<FilePiece>& pieces) {
+  FileResult r = finishJournal(file, journal);
+  if (!r.ok() || pieces.empty()) return r;
+  if (r = writeJournal(file.faults, journal, pieces); !r.ok()) return r;
+  for (const FilePiece& p : pieces) {
+    if (r.ok()) r = fileWriteWhole(file, p.offset, p.data, p.size);
+  }
+  // A piece that failed was put back, the ones before it stand: once that is on disk each
+  // piece is old or new and the journal has done its work. Otherwise it stays, for the next
+  // write or the next start to carry out.
+  const FileResult synced = syncFile(file);
+  if (synced.ok()) removeFile(file.faults, journal);
+  return r.ok() ? synced : r;
+}
+
+FileResult fileFinishJournal(FileFaults* faults, const std::string& name,
+                             const std::string& journal) {
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) != 0) return {};
+  OpenFile file;
+  FileResult r = openFor(faults, name, O_RDWR, file);
+  if (r.error == ENOENT) {  // no file for it to finish
+    removeFile(faults, journal);
+    return {};
+  }
+  if (r.ok()) r = finishJournal(file, journal);
+  if (const FileResult closed = closeFile(file); r.ok()) r = closed;
+  return r;
 }
 
 }  // namespace sslog

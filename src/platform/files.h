@@ -1,12 +1,14 @@
 #pragma once
 // The program's fixed-name files in the current directory: each access opens the file and
-// closes it at once, so nothing stays open while the operator types. Only regular files
-// are opened: a FIFO, a device or a folder under one of the names is refused, never waited
-// on. Each call takes the machine's fault plan (null: none), through which the tests make
-// the system's calls fail.
+// closes it at once, so nothing stays open while the operator types (only the locks are
+// held). Only regular files are opened: a FIFO, a device or a folder under one of the names
+// is refused, never waited on; the one exception is an export's output named for a stream
+// (fileWriteStream). Each call takes the machine's fault plan (null: none), through which
+// the tests make the system's calls fail and see what was asked of the system.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/file_faults.h"
 
@@ -33,7 +35,8 @@ FileResult fileReadRecord(const std::string& name, int64_t index, int size, char
 FileResult fileWriteRecord(FileFaults* faults, const std::string& name, int64_t index,
                            const char* data, int size);
 
-// Creates the file empty when it does not exist; an existing file is left as it is.
+// Creates the file empty when it does not exist, its name synced to disk; an existing file
+// is left as it is.
 FileResult fileCreateIfMissing(FileFaults* faults, const std::string& name);
 
 // A file held open for one access made of many reads or writes (loading the whole log,
@@ -64,27 +67,63 @@ FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t 
 FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size);
 // Syncs and closes: only a success here means the writes are on disk.
 FileResult fileSyncClose(OpenFile& file);
-
-// Creates a file that must not exist yet (EEXIST otherwise), for writing.
-FileResult fileCreateNew(FileFaults* faults, const std::string& name, OpenFile& file);
+// Closes without a sync, for a file whose writes were synced already.
+FileResult fileClose(OpenFile& file);
 
 // Removes the file; a missing one is no failure.
 FileResult fileRemove(const std::string& name);
 
-// Replaces the whole file: written beside it, synced, then renamed over it, so a failed
-// write leaves the old file as it was.
+// Replaces the whole file: written into a new file beside it under a name nothing had (so
+// no link planted there is followed), synced, renamed over it, and the folder synced. A
+// failed write leaves the old file as it was; a power loss leaves the old or the new. A
+// link under `name` is replaced, never written through.
 FileResult fileReplace(FileFaults* faults, const std::string& name, const std::string& data);
 
-// Replaces the whole file with what `write` puts into it (from offset 0), written beside it
-// and put in its place, so a failure leaves the old file as it was; but not synced: for a
-// report made again from the log whenever it is asked for, where waiting for the disk buys
-// nothing.
-FileResult fileReplaceUnsynced(FileFaults* faults, const std::string& name,
-                               const std::function<FileResult(OpenFile&)>& write);
+// The same with what `write` puts into the new file (from offset 0), for a file made a
+// block at a time.
+FileResult fileReplaceWith(FileFaults* faults, const std::string& name,
+                           const std::function<FileResult(OpenFile&)>& write);
 
-// The advisory lock on the current folder that keeps a second copy of the program out of
-// it while this one runs. The kernel lets go of it however the process ends, so a crash
-// leaves no stale lock; it changes no file.
+// The same for a file that must not exist yet (EEXIST, and nothing written, when it does):
+// `name` appears whole or not at all.
+FileResult fileCreateWith(FileFaults* faults, const std::string& name,
+                          const std::function<FileResult(OpenFile&)>& write);
+
+// Whether `name` is something written to as a stream, not replaced: a FIFO, a device, a
+// socket, or a link to one. A regular file, a folder or nothing at all is not.
+bool fileIsStream(const std::string& name);
+
+// Writes the bytes to such a stream, opened without making or cutting anything (a FIFO
+// waits for its reader, as a shell's redirection does). Should a regular file have taken its
+// place meanwhile, nothing is written to it (EINVAL).
+FileResult fileWriteStream(const std::string& name, const std::string& bytes);
+
+// Bytes to go at `offset` of a file.
+struct FilePiece {
+  int64_t offset = 0;
+  const char* data = nullptr;
+  size_t size = 0;
+};
+
+// Writes the pieces in place in the open file so that a power loss at any moment leaves
+// each piece old or new, never a sector of one and a sector of the other: they go first
+// into a new journal file at `journal`, which is synced (its name too) before the file is
+// touched; then into the file, which is synced; then the journal is removed. A journal
+// already there, left by a write that failed, is carried out first. Each piece is written
+// as fileWriteWhole writes it. With no pieces, only a journal left over is carried out.
+FileResult fileWriteJournaled(OpenFile& file, const std::string& journal,
+                              const std::vector<FilePiece>& pieces);
+
+// At a start, before the file is read: a whole journal beside `name` is carried out into
+// it (the write in place it stood for may have been cut by a power loss), synced, and
+// removed; one that is not whole (its own write was cut, so the file was not touched yet)
+// is removed. A failure means the file may hold a piece cut in two: it must not be read.
+FileResult fileFinishJournal(FileFaults* faults, const std::string& name,
+                             const std::string& journal);
+
+// The advisory lock on the current folder, or on the log file itself, that keeps a second
+// copy of the program out of it while this one runs. The kernel lets go of it however the
+// process ends, so a crash leaves no stale lock; it changes no file.
 struct FolderLock {
   int fd = -1;
   FolderLock() = default;
@@ -93,10 +132,14 @@ struct FolderLock {
   ~FolderLock();
 };
 
-// Takes the lock. When another process holds it: EWOULDBLOCK, and `holder` is that
+// Takes the folder's lock. When another process holds it: EWOULDBLOCK, and `holder` is that
 // process's id where the system shows it (0 where it does not). Other failures (a folder
 // that cannot be opened, a file system without locks) carry their errno.
-FileResult lockFolder(FolderLock& lock, int& holder);
+FileResult lockFolder(FileFaults* faults, FolderLock& lock, int& holder);
+
+// The same lock on an existing regular file: one log reached from two folders (through a
+// link) is still one log. Anything but a regular file is refused (EINVAL) and not locked.
+FileResult lockLogFile(FileFaults* faults, const std::string& name, FolderLock& lock, int& holder);
 
 // The same calls without a fault plan, as the tests set up and read back their files.
 inline FileResult fileReadAll(const std::string& name, std::string& data) {
@@ -118,9 +161,12 @@ inline FileResult fileOpenWrite(const std::string& name, OpenFile& file) {
 inline FileResult fileReplace(const std::string& name, const std::string& data) {
   return fileReplace(nullptr, name, data);
 }
-inline FileResult fileReplaceUnsynced(const std::string& name,
-                                      const std::function<FileResult(OpenFile&)>& write) {
-  return fileReplaceUnsynced(nullptr, name, write);
+inline FileResult fileReplaceWith(const std::string& name,
+                                  const std::function<FileResult(OpenFile&)>& write) {
+  return fileReplaceWith(nullptr, name, write);
+}
+inline FileResult lockFolder(FolderLock& lock, int& holder) {
+  return lockFolder(nullptr, lock, holder);
 }
 
 }  // namespace sslog

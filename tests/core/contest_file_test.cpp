@@ -270,6 +270,45 @@ TEST_F(ContestFileTest, WritingAllBackTakesEveryContactFromTheStore) {
   EXPECT_EQ(back.substr(5 * 49), testRecord(99));
 }
 
+// The rewrite at the end used to write every record in place, 49 MB for a full log, each
+// one open to a power loss in the middle of it: only the records the file does not hold as
+// the store does are written now (through the journal), and the ones the file lacks.
+TEST_F(ContestFileTest, WritingAllBackWritesOnlyWhatTheFileDoesNotHold) {
+  std::string data;
+  for (int n = 1; n <= 6; ++n) data += testRecord(n);
+  ASSERT_TRUE(fileReplace("ss.dat", data).ok());
+  ASSERT_TRUE(loadContestData(rig.lg).ok());
+  // Records 2 and 3 changed in the store; 7 to 9 not in the file yet.
+  rig.lg.contest.qsoCount = 9;
+  for (const int n : {2, 3, 7, 8, 9}) {
+    std::string fresh = testRecord(n);
+    fresh.replace(47, 2, "x ");
+    ASSERT_EQ(putRecord(rig.lg, fromBytes(fresh), n), 0);
+  }
+  std::string before;
+  ASSERT_TRUE(fileReadAll("ss.dat", before).ok());
+  rig.b.fileFaults.tracing = true;
+  ASSERT_TRUE(writeAllRecords(rig.lg, true).ok());
+  std::vector<std::pair<int64_t, size_t>> written;
+  for (const FileOp& op : rig.b.fileFaults.trace) {
+    if (op.kind == FileOp::Write && op.name == "ss.dat")
+      written.emplace_back(op.offset, op.bytes.size());
+  }
+  EXPECT_EQ(written, (std::vector<std::pair<int64_t, size_t>>{{49, 2 * 49}, {6 * 49, 3 * 49}}));
+  std::string back;
+  ASSERT_TRUE(fileReadAll("ss.dat", back).ok());
+  ASSERT_EQ(back.size(), 9u * 49);
+  for (int n = 1; n <= 9; ++n) {
+    const bool changed = n == 2 || n == 3 || n >= 7;
+    EXPECT_EQ(back.substr(static_cast<size_t>(n - 1) * 49 + 47, 2), changed ? "x " : "..") << n;
+  }
+  EXPECT_FALSE(fs::exists("ss.jnl"));
+  // Written back again with nothing changed: nothing is written.
+  rig.b.fileFaults.trace.clear();
+  ASSERT_TRUE(writeAllRecords(rig.lg, true).ok());
+  for (const FileOp& op : rig.b.fileFaults.trace) EXPECT_NE(op.kind, FileOp::Write) << op.name;
+}
+
 TEST(ContestFileWriteBack, ARecordTheStoreCannotGiveIsLeftAsTheFileHasIt) {
   test::LoggerRig rig;
   rig.b.setMemAvailable(16384);  // one page: capacity 328, contacts 1..327

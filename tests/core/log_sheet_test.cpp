@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,15 @@ std::string sheet() {
   return text;
 }
 
+// The files a sheet's write left beside sweeps.txt (the new file it was made in).
+int filesBeside() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    n += entry.path().filename().string().rfind(std::string(kLogSheetFile) + ".", 0) == 0;
+  }
+  return n;
+}
+
 TEST(LogSheet, WholeSheetsComeOutByteForByte) {
   struct Case {
     const char* fixture;
@@ -237,19 +247,50 @@ TEST(LogSheet, EachWriteReplacesTheWholeFile) {
   ASSERT_TRUE(s.write(5).ok());
   ASSERT_TRUE(s.write(0).ok());
   EXPECT_EQ(sheet(), fixture("empty_log.txt"));
-  EXPECT_NE(::access((std::string(kLogSheetFile) + ".new").c_str(), F_OK), 0);
+  EXPECT_EQ(filesBeside(), 0);
+}
+
+// The sheet goes out a block at a time: a failed first block must fail the sheet even when
+// the blocks after it are written fine, or sweeps.txt would be put in place with a hole.
+TEST(LogSheet, AFailedEarlierBlockFailsTheSheetThoughALaterOneIsWritten) {
+  SheetRig s;
+  const std::string old = "an earlier sheet\r\n";
+  ASSERT_TRUE(fileReplace(kLogSheetFile, old).ok());
+  // Some 1.2 MB of contact lines: more than one block.
+  constexpr int32_t kContacts = 16000;
+  for (int32_t n = 1; n <= kContacts; ++n) {
+    const std::string call = "K" + std::to_string(n);
+    const Contact c{"20", "11-04-23", "2104", "", n, "1", "A", call.c_str(), "59", "CT"};
+    ASSERT_EQ(putRecord(s.rig.lg, contactRecord(c), n), 0);
+  }
+  s.rig.lg.contest.qsoCount = kContacts;
+  s.rig.b.fileFaults.fail(FileCall::Write, 1, EIO, kLogSheetFile);
+  const FileResult r = s.write(0);
+  EXPECT_EQ(r.error, EIO);
+  EXPECT_TRUE(sheet() == old) << "sweeps.txt replaced, " << sheet().size() << " bytes";
+  EXPECT_EQ(filesBeside(), 0);
+  // The same sheet with the disk well again: more than one block, all of it there.
+  s.rig.b.fileFaults.planned.clear();
+  ASSERT_TRUE(s.write(0).ok());
+  EXPECT_GT(sheet().size(), size_t{1} << 20);
+  const std::vector<std::string> lines = linesOf(sheet());
+  ASSERT_GT(lines.size(), 3u + kContacts);
+  EXPECT_NE(lines[3 + kContacts - 1].find("K16000"), std::string::npos);
+  EXPECT_EQ(lines.back(), "Operating Time =  0 Hours 0 Minutes");
 }
 
 TEST(LogSheet, AFailedWriteIsShownWithItsReasonAndLeavesTheOldSheet) {
-  const std::string beside = std::string(kLogSheetFile) + ".new";
   struct Case {
     const char* what;
-    bool oldSheet;          // a sheet of an earlier F10 is there
-    const char* directory;  // made a directory, in the way
+    bool oldSheet;   // a sheet of an earlier F10 is there
+    bool directory;  // sweeps.txt is a directory, in the way
+    int openError;   // the new file beside it cannot be made: its errno
+    const char* shown;
   };
   const Case cases[] = {
-      {"sweeps.txt is a directory", false, kLogSheetFile},
-      {"the file beside it cannot be made", true, "sweeps.txt.new"},
+      {"sweeps.txt is a directory", false, true, 0, "Error writing sweeps.txt: Is a directory"},
+      {"the file beside it cannot be made", true, false, EACCES,
+       "Error writing sweeps.txt: Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -258,23 +299,25 @@ TEST(LogSheet, AFailedWriteIsShownWithItsReasonAndLeavesTheOldSheet) {
     if (c.oldSheet) {
       ASSERT_TRUE(fileReplace(kLogSheetFile, old).ok());
     }
-    ASSERT_EQ(::mkdir(c.directory, 0755), 0);
+    if (c.directory) {
+      ASSERT_EQ(::mkdir(kLogSheetFile, 0755), 0);
+    }
+    if (c.openError != 0) s.rig.b.fileFaults.fail(FileCall::Open, 1, c.openError, kLogSheetFile);
     std::string shown;
-    s.rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 40); });
+    s.rig.b.call([&](Machine& m) { shown = screenText(m, 1, 1, 45); });
     const int64_t before = s.rig.b.elapsedMs();
     const FileResult r = s.write(0);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, EISDIR);
-    EXPECT_EQ(shown, "Error writing sweeps.txt: Is a directory");
+    EXPECT_EQ(r.error, c.directory ? EISDIR : c.openError);
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), c.shown);
     EXPECT_GE(s.rig.b.elapsedMs() - before, 2000);  // the error screen's pause
     EXPECT_EQ(s.messageRow(), kWritingSheet);       // and the screen is back
     if (c.oldSheet) {
       EXPECT_EQ(sheet(), old);
     }
-    if (c.directory != beside) {
-      EXPECT_NE(::access(beside.c_str(), F_OK), 0);  // nothing left beside it
-    }
-    ::rmdir(c.directory);
+    EXPECT_EQ(filesBeside(), 0);  // nothing left beside it
+    s.rig.b.fileFaults.planned.clear();
+    ::rmdir(kLogSheetFile);
     ::unlink(kLogSheetFile);
   }
 }

@@ -174,6 +174,8 @@ const char* callName(FileCall c) {
       return "sync";
     case FileCall::Rename:
       return "rename";
+    case FileCall::Lock:
+      return "lock";
   }
   return "?";
 }

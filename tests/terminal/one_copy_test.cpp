@@ -107,6 +107,28 @@ TEST(OneCopy, ASecondStartInTheFolderIsRefusedNamingTheFirstAndChangesNothing) {
   EXPECT_EQ(test::shellOutput("ls -a"), listing);
 }
 
+// One ss.dat reached from two folders, through a link to it or a hard link: both copies
+// used to run, and three of six acknowledged contacts were lost.
+TEST(OneCopy, TheSameLogReachedFromAnotherFolderIsRefused) {
+  for (const char* how : {"ln", "ln -s"}) {
+    SCOPED_TRACE(how);
+    test::TempDir dir;
+    ASSERT_EQ(test::shellOutput(std::string("mkdir first second && printf '%049d' 0 > "
+                                            "first/ss.dat && ") +
+                                how + " " + dir.path() + "/first/ss.dat second/ss.dat && echo ok"),
+              "ok\n");
+    std::filesystem::current_path("first");
+    PtyRun first;
+    ASSERT_TRUE(first.waitOutput("Enter Current Band", 5000)) << first.output();
+    std::filesystem::current_path("../second");
+    PtyRun second;
+    EXPECT_EQ(second.waitExit(5000), 1) << second.output();
+    EXPECT_EQ(second.output(), "sslog: ss.dat is in use by another sslog (process " +
+                                   std::to_string(first.pid()) + ")\r\n");
+    std::filesystem::current_path("..");
+  }
+}
+
 TEST(OneCopy, TheLockGoesWithTheProcessHoweverItEnds) {
   test::TempDir dir;
   {
