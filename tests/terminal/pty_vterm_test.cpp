@@ -347,12 +347,13 @@ TEST(BinaryInVterm, LockKeysDriveTheIndicatorsAndTheClockSendsOnlyItsCells) {
   const Step steps[] = {
       {"Caps Lock on", kittyTap(57358, 65), "Cap        "},
       {"Num Lock on", kittyTap(57360, 193), "Cap Num    "},
-      {"Caps Lock off", kittyTap(57358, 129), "    Num    "},
+      // kitty 0.26 sends the unlocking press and its release with the lock bit still set.
+      {"Caps Lock off", kittyTap(57358, 193), "    Num    "},
       {"Ins held: its repeats flip nothing",
        "\x1b[2;129~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:3~", "    Num Ins"},
       {"Scroll Lock shows nothing", kittyTap(57359, 129), "    Num Ins"},
       {"Ins again", "\x1b[2;129~\x1b[2;129:3~", "    Num    "},
-      {"Num Lock off", kittyTap(57360), "           "},
+      {"Num Lock off", kittyTap(57360, 129), "           "},
   };
   for (const Step& step : steps) {
     term.type(step.bytes);

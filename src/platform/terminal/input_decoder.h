@@ -55,6 +55,9 @@ struct DecoderState {
   bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
   bool leftAlt = false, rightAlt = false;
   bool sawModifierEvents = false;  // once kitty reported a modifier key alone
+  // Caps and Num Lock (kModCapsLock | kModNumLock) as the last key told them, or as a lock
+  // key's own press turned them since: the press's bits may still be those from before it.
+  unsigned lockMods = 0;
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
