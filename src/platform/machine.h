@@ -28,7 +28,7 @@ struct Timer {
 // repeat.
 struct Speaker {
   int frequency = 0;
-  int64_t dueMs = 0;  // monotonic ms when it ends
+  int64_t dueMs = 0;       // monotonic ms when it ends
   uint32_t keyNumber = 0;  // the keyboard's takenCount then
   uint16_t keyWord = 0;
 };
