@@ -923,9 +923,9 @@ bool pendingString(const DecoderState& st) {
 }  // namespace
 
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
-                 std::vector<InputEvent>& out) {
+                 std::vector<InputEvent>& out, bool continued) {
   // What waited too long is settled first: an ESC typed alone stays the ESC key.
-  decodeTimeout(state, nowMs, out);
+  if (!continued) decodeTimeout(state, nowMs, out);
   if (bytes.empty()) return;
   state.lastByteMs = nowMs;
   const bool hadPending = !state.pending.empty();
@@ -934,7 +934,8 @@ void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
   buf.append(bytes);
   const size_t used = run(state, buf, false, out);
   if (used == buf.size()) return;
-  if (used > 0 || !hadPending) state.pendingSinceMs = nowMs;
+  // A sequence still unended is timed from now when its bytes so far came with earlier ones.
+  if (used > 0 || !hadPending || continued) state.pendingSinceMs = nowMs;
   state.pending.assign(buf, used);
   if (state.pending.size() >= kMaxPendingBytes) cutShort(state);
 }

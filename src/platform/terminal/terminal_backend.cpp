@@ -137,23 +137,17 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
 // and no key is lost. A read never brings more keys than the queue has room for.
 void TerminalBackend::readInput(int64_t timeoutMs) {
   const int64_t now = monotonicMs();
-  const int64_t deadline = decoderDeadline(decoder_);
+  // A time-out is due only once the terminal holds no more bytes.
+  const int64_t deadline = reader_.backlog ? -1 : decoderDeadline(decoder_);
   if (deadline >= 0) timeoutMs = std::min(timeoutMs, std::max<int64_t>(0, deadline - now));
-  char buf[4096];
-  const size_t room = std::min(sizeof buf, keyQueueRoom(held_));
+  const size_t room = keyQueueRoom(held_);
   struct pollfd fds[2] = {{room > 0 ? tty_.inFd : -1, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
+  ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
   events_.clear();
-  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    const ssize_t n = ::read(tty_.inFd, buf, room);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-      // The terminal went away: as good as a hang-up.
-      ::raise(SIGHUP);
-    } else if (n > 0) {
-      decodeBytes(decoder_, std::string_view(buf, static_cast<size_t>(n)), monotonicMs(), events_);
-    }
+  reader_.fd = tty_.inFd;
+  if (readInputBytes(reader_, decoder_, room, monotonicMs(), events_) == ReadResult::Closed) {
+    ::raise(SIGHUP);
   }
-  decodeTimeout(decoder_, monotonicMs(), events_);
 }
 
 bool TerminalBackend::inputWaiting() {

@@ -7,6 +7,7 @@
 #include "platform/key_queue.h"
 #include "platform/machine.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/input_reader.h"
 #include "platform/terminal/negotiation.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
@@ -46,6 +47,7 @@ class TerminalBackend final : public Backend {
 
   TtyState tty_;
   DecoderState decoder_;
+  InputReader reader_;
   RendererState renderer_;
   RenderOptions options_;
   Frame frame_;

@@ -818,6 +818,18 @@ TEST(InputDecoderTimeout, EscThenLateBytesIsEscNotAlt) {
   EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x011B, 0x1A5B, 0x1E41}));
 }
 
+// Bytes that were waiting in the terminal with the ones before them are read late, yet came
+// together: no time-out falls between them, and what stays unended is timed from the read.
+TEST(InputDecoderTimeout, BytesThatCameWithTheOnesBeforeAreNotSplitHoweverLateTheyAreRead) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033", kT0, out);
+  decodeBytes(st, "[1", kT0 + 500, out, true);
+  EXPECT_EQ(decoderDeadline(st), kT0 + 500 + kEscTimeoutMs);
+  decodeBytes(st, "5~", kT0 + 900, out, true);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x3F00}));  // F5
+}
+
 TEST(InputDecoderTimeout, TimeOutCountsFromTheFirstByteOfTheSequence) {
   DecoderState st;
   std::vector<InputEvent> out;
