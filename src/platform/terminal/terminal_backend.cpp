@@ -115,6 +115,9 @@ void TerminalBackend::handleSignals(Machine& m) {
     ttySuspend(tty_);
     // A key held across the stop was let go unseen: the keyboard learns it as a release.
     keyboardModifiers(m.keyboard, m.keyboard.flags);
+    // The restore switched the mouse reports off: asked for again if a screen reads them.
+    mouseReporting_ = false;
+    followMouseReporting(m);
     // The restore before the stop put back all that the answers allowed: ask again.
     negotiate();
     checkSize();
@@ -122,8 +125,18 @@ void TerminalBackend::handleSignals(Machine& m) {
   if (bits & kSigResize) checkSize();
 }
 
+// The terminal reports the mouse while the program has a screen up that reads it.
+void TerminalBackend::followMouseReporting(Machine& m) {
+  if (!tty_.active || m.mouse.reporting == mouseReporting_) return;
+  mouseReporting_ = m.mouse.reporting;
+  ttyMouseReporting(tty_, mouseReporting_);
+  // No release comes after this: a button held now is let go.
+  if (!mouseReporting_) decoder_.mouseButtons = 0;
+}
+
 void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
   handleSignals(m);
+  followMouseReporting(m);
   // Keys typed while the window was too small come in once it is large enough.
   if (!tooSmall_) keyQueueDeliver(held_, m.keyboard);
   // With keys to work on, only what is already there is read.

@@ -44,6 +44,7 @@ class TerminalBackend final : public Backend {
   void onReply(const InputEvent& e);
   void negotiate();
   void showTooSmall();
+  void followMouseReporting(Machine& m);
 
   TtyState tty_;
   DecoderState decoder_;
@@ -54,6 +55,7 @@ class TerminalBackend final : public Backend {
   Negotiation negotiation_;
   bool linuxConsole_ = false;
   bool tooSmall_ = false;
+  bool mouseReporting_ = false;  // the terminal was asked to report the mouse
   int termCols_ = 80, termRows_ = 25;
   KeyQueue held_;  // keys the BIOS buffer has no room for yet, or typed while too small
   std::vector<InputEvent> events_;
