@@ -88,6 +88,9 @@ void TerminalBackend::checkSize() {
   if (!ttySize(tty_, cols, rows)) return;
   termCols_ = cols;
   termRows_ = rows;
+  // A larger window keeps the screen at its top left; the renderer clears the rest.
+  options_.termCols = cols;
+  options_.termRows = rows;
   tooSmall_ = cols < 80 || rows < 25;
   rendererInvalidate(renderer_);
   if (tooSmall_) showTooSmall();
