@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"ClickOnALine",
                   {sgr(kLeftButton, 20, 3, true), sgr(kLeftButton, 20, 3, false)},
                   "K28 "},
+        // The last line of the page and of the list, the newest contact.
+        MouseCase{"ClickOnTheLastLine",
+                  {sgr(kLeftButton, 20, 5, true), sgr(kLeftButton, 20, 5, false)},
+                  "K30 "},
         // The thumb taken from the trough's foot up to its head: the list's first line.
         MouseCase{"DragOfTheThumb",
                   {sgr(kLeftButton, 80, 13, true), sgr(kDragWithLeft, 80, 8, true),
