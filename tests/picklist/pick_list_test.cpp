@@ -311,6 +311,30 @@ TEST_F(PickListTest, AClickOnTheLastLineChoosesIt) {
   }
 }
 
+// The terminal reports the mouse while the box is up, and after it as it did before.
+TEST_F(PickListTest, TheMouseIsReportedWhileTheBoxIsUp) {
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    items = numberedLines(5);
+    m.mouse.reporting = before;
+    bool during = false;
+    b.call([&](Machine& mm) { during = mm.mouse.reporting; });
+    b.key(kKeyEsc);
+    pick();
+    EXPECT_TRUE(during);
+    EXPECT_EQ(m.mouse.reporting, before);
+  }
+  restartWithoutMouse();
+  listBox();
+  m.mouse.reporting = false;
+  items = numberedLines(5);
+  bool during = true;
+  b.call([&](Machine& mm) { during = mm.mouse.reporting; });
+  b.key(kKeyEsc);
+  pick();
+  EXPECT_FALSE(during);  // no mouse: nothing to ask the terminal for
+}
+
 TEST_F(PickListTest, ClicksOffTheLinesInsideTheBoxAreIgnored) {
   items = numberedLines(5);
   b.click(4, 79);  // past the slot: the box itself
