@@ -130,6 +130,11 @@ int HitTest(const PickLayer& pl, const HotspotTable& table, const ToolkitParams&
   return 0;
 }
 
+bool MouseReporting(PickLayer& pl, bool on) {
+  if (!pl.mouse.driverPresent) return false;
+  return mouseSetReporting(machineOf(pl).mouse, on);
+}
+
 void MouseOff(PickLayer& pl) {
   pl.mouse.driverPresent = false;
   pl.mouse.cursorShown = false;

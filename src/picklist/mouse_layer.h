@@ -32,6 +32,10 @@ void SetMouseWindow(PickLayer& pl, const ToolkitParams& p);
 // (column), AsciiCode (row): its index, 0 for none, -1 without a mouse.
 int HitTest(const PickLayer& pl, const HotspotTable& table, const ToolkitParams& p);
 
+// Asks the terminal for mouse reports while a screen that reads the mouse is up, or stops
+// them; returns whether they were asked for before. Without a mouse nothing is asked.
+bool MouseReporting(PickLayer& pl, bool on);
+
 // Makes the layer behave as without a mouse from now on.
 void MouseOff(PickLayer& pl);
 

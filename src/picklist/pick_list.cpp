@@ -30,6 +30,7 @@ struct Run {
   bool marking = false;
   bool savedScreen = false;
   bool cursorWasShown = false;
+  bool wasReporting = false;  // the terminal reported the mouse before the box came
 };
 
 void sound(Run& r) {
@@ -165,6 +166,7 @@ void endBox(Run& r) {
     RestoreRect(*r.pl.tk, s.copy);
     r.p.ListSignature = 0;
   }
+  MouseReporting(r.pl, r.wasReporting);
   if (r.cursorWasShown) ShowMouse(r.pl);
 }
 
@@ -361,6 +363,8 @@ void PickList(PickLayer& pl, ToolkitParams& p, ListLines& items, ListWords& mark
     layOut(r, longest, signature);
   }
   s.requested = std::clamp(s.requested, 1, s.count);
+  // The box reads the mouse: the terminal reports it while the box is up.
+  r.wasReporting = MouseReporting(pl, true);
   ShowMouse(pl);
   redraw(r);
   eventLoop(r, exitKeys, values, useValues);

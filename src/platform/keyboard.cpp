@@ -49,6 +49,8 @@ std::optional<BufferedKey> keyboardTake(Keyboard& kb) {
   kb.head = (kb.head + 1) % kKeyBufferSize;
   --kb.count;
   kb.flags = key.flags;
+  ++kb.takenCount;
+  kb.lastTaken = key.word;
   return key;
 }
 

@@ -40,6 +40,10 @@ struct Keyboard {
   // keys itself, since it learns when they are let go. Without them the terminal's own
   // repeat is all there is.
   bool releasesReported = false;
+  // Keys taken so far, and the word of the last one: whether one key came straight after
+  // another (the speaker tells a refused key's repeat by it).
+  uint32_t takenCount = 0;
+  uint16_t lastTaken = 0;
   // Called after every key event has been stored, as a handler chained after the BIOS
   // keyboard interrupt; the argument says whether the event put a key into the buffer.
   std::function<void(bool keyStored)> hook;

@@ -87,8 +87,21 @@ bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths
 
 void speakerTone(Machine& m, int frequency, int ticks) {
   const auto ms = static_cast<int64_t>(ticks * 1000.0 / kTicksPerSecond);
+  const int64_t now = m.backend->monotonicMs();
+  Speaker& s = m.speaker;
+  const Keyboard& kb = m.keyboard;
+  const bool repeat = frequency == s.frequency && now < s.dueMs &&
+                      kb.takenCount == s.keyNumber + 1 && kb.lastTaken == s.keyWord;
+  s.keyNumber = kb.takenCount;
+  s.keyWord = kb.lastTaken;
+  if (repeat) {
+    pauseMs(m, s.dueMs - now, true);
+    return;
+  }
   m.backend->tone(m, frequency, ms);
-  pauseMs(m, ms, false);
+  s.frequency = frequency;
+  s.dueMs = now + ms;
+  pauseMs(m, ms, true);
 }
 
 void speakerBell(Machine& m) { m.backend->bell(m); }

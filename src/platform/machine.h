@@ -23,6 +23,16 @@ struct Timer {
   std::function<void()> hook;  // called once per elapsed tick (the timer interrupt)
 };
 
+// The tone the speaker sounds now, if any, and the key taken last when it was asked for: a
+// tone asked for again while it is still due tells by them whether it is a refused key's
+// repeat.
+struct Speaker {
+  int frequency = 0;
+  int64_t dueMs = 0;       // monotonic ms when it ends
+  uint32_t keyNumber = 0;  // the keyboard's takenCount then
+  uint16_t keyWord = 0;
+};
+
 struct Machine;
 
 // Where the machine meets the outside world.
@@ -52,6 +62,7 @@ struct Machine {
   Mouse mouse;
   ProgramClock clock;
   Timer timer;
+  Speaker speaker;
   Backend* backend = nullptr;
   // The failures the tests ask the file layer for; the real terminal has none.
   FileFaults* fileFaults = nullptr;
@@ -85,8 +96,11 @@ uint32_t machineTicks(Machine& m);
 bool machineSetDate(Machine& m, int year, int month, int day);
 bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths);
 
-// The speaker: a tone of the given frequency that lasts `ticks` timer ticks (the wait is
-// real), and the console bell.
+// The speaker: a tone of the given frequency that lasts `ticks` timer ticks, and the console
+// bell. The tone's wait is real, but it ends when a key comes: a tone never holds keys that
+// wait. The same tone asked for again while it still sounds, for the same key taken right
+// after the one it was sounded for (a refused key's repeat), goes on as it is: no new sound,
+// and a wait at most to its end.
 void speakerTone(Machine& m, int frequency, int ticks);
 void speakerBell(Machine& m);
 

@@ -32,6 +32,16 @@ MouseReading mouseTake(Mouse& mouse) {
   return r;
 }
 
+bool mouseSetReporting(Mouse& mouse, bool on) {
+  const bool was = mouse.reporting;
+  mouse.reporting = on;
+  if (!on) {
+    mouse.buttons = 0;
+    mouse.latched.clear();
+  }
+  return was;
+}
+
 void mouseSetWindow(Mouse& mouse, int top, int bottom, int left, int right) {
   mouse.topRow = top;
   mouse.bottomRow = bottom;

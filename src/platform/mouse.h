@@ -24,6 +24,9 @@ struct Mouse {
   int col = 1;
   uint8_t buttons = 0;       // bit 0 left, 1 right, 2 middle
   bool cursorShown = false;  // the pointer cell is drawn with foreground and background swapped
+  // A screen that reads the mouse is up: only then does the terminal report it, so that
+  // elsewhere its own selection and copy work.
+  bool reporting = false;
   // The window the pointer is kept in (inclusive); 0 for a side means no limit there.
   int topRow = 0, bottomRow = 0, leftCol = 0, rightCol = 0;
   // Every change of the buttons, with its place, until a read takes it: a press and its
@@ -37,6 +40,10 @@ void mouseReport(Mouse& mouse, int row, int col, uint8_t buttons);
 
 // The oldest latched change, or the pointer as it is now when none waits.
 MouseReading mouseTake(Mouse& mouse);
+
+// Asks for the terminal's mouse reports or stops them. Stopped, the buttons count as let go:
+// the terminal tells no more releases. Returns whether they were asked for before.
+bool mouseSetReporting(Mouse& mouse, bool on);
 
 // Keeps the pointer inside rows top..bottom, columns left..right from now on.
 void mouseSetWindow(Mouse& mouse, int top, int bottom, int left, int right);

@@ -144,7 +144,8 @@ TEST(MessageLine, TheDupeWarningEmptiesTheCallAndHoldsASecondThatAKeyEnds) {
     bool keyWaiting;
     int64_t tookMs;  // the tone, then the hold
   };
-  for (const Case c : {Case{false, 823 + 1000}, Case{true, 823}}) {
+  // A key already waiting is held by neither: the tone sounds, and the program goes on.
+  for (const Case c : {Case{false, 823 + 1000}, Case{true, 0}}) {
     test::LoggerRig rig;
     setField(rig.lg.record.call, "W1AW");
     setField(rig.lg.record.section, "CT");

@@ -282,6 +282,59 @@ TEST_F(PickListTest, TheReleaseOfAClickOnALineChoosesIt) {
   EXPECT_EQ(p.LeftButton, 0);
 }
 
+// The last line of the list and the last slot of a page are lines like the others: the
+// release of a click on one chooses it.
+TEST_F(PickListTest, AClickOnTheLastLineChoosesIt) {
+  struct Case {
+    const char* name;
+    int count, width, listItem;
+    Cell click;
+    int chosen;
+  };
+  const Case cases[] = {
+      {"the last line, a page that holds the whole list", 13, 74, 1, {14, 10}, 13},
+      {"the last line of a page with more below", 20, 74, 1, {14, 78}, 13},
+      {"the list's last line on its last page", 20, 74, 15, {8, 10}, 20},
+      // Lines 14..50 in three columns of 13 rows: line 50 is the 11th of the third.
+      {"the list's last line, in the last of the newspaper columns", 50, 20, 49, {12, 60}, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items = numberedLines(c.count, c.width);
+    p.ListItem = static_cast<int16_t>(c.listItem);
+    p.ListSignature = 0;
+    b.click(c.click.row, c.click.col);
+    pick();
+    EXPECT_EQ(p.ListItem, c.chosen);
+    EXPECT_EQ(p.ScanCode, 0);
+    listBox();
+  }
+}
+
+// The terminal reports the mouse while the box is up, and after it as it did before.
+TEST_F(PickListTest, TheMouseIsReportedWhileTheBoxIsUp) {
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    items = numberedLines(5);
+    m.mouse.reporting = before;
+    bool during = false;
+    b.call([&](Machine& mm) { during = mm.mouse.reporting; });
+    b.key(kKeyEsc);
+    pick();
+    EXPECT_TRUE(during);
+    EXPECT_EQ(m.mouse.reporting, before);
+  }
+  restartWithoutMouse();
+  listBox();
+  m.mouse.reporting = false;
+  items = numberedLines(5);
+  bool during = true;
+  b.call([&](Machine& mm) { during = mm.mouse.reporting; });
+  b.key(kKeyEsc);
+  pick();
+  EXPECT_FALSE(during);  // no mouse: nothing to ask the terminal for
+}
+
 TEST_F(PickListTest, ClicksOffTheLinesInsideTheBoxAreIgnored) {
   items = numberedLines(5);
   b.click(4, 79);  // past the slot: the box itself

@@ -112,5 +112,51 @@ TEST_F(MachineTest, SpeakerToneLastsItsTicksBellRingsAndFreePagesAreCapped) {
   EXPECT_EQ(memoryFreePages(m), 32767);
 }
 
+// A tone never holds keys that wait: its wait ends when one comes. The same tone asked for
+// again while it still sounds, for the same key right after (a refused key's repeat), goes
+// on as it was: no new sound, no wait beyond its own end. Another key between the two is a
+// refusal of its own, with its own tone.
+TEST_F(MachineTest, ATonesWaitEndsWhenAKeyWaitsAndARepeatedToneDoesNotPileUp) {
+  constexpr int kTicks = 15;  // 0.82 s
+  const uint16_t enter = keyWord(28, 13), letter = keyWord(30, 'a');
+  backend.key(enter);
+  backend.advance(100);
+  backend.key(enter);
+  int64_t firstEnd = 0;
+  runHeadless(m, [&](Machine& mm) {
+    readKey(mm);
+    speakerTone(mm, 200, kTicks);
+    firstEnd = backend.elapsedMs();
+    readKey(mm);
+    speakerTone(mm, 200, kTicks);  // the repeat while the first is still due
+  });
+  EXPECT_LT(firstEnd, 150);
+  EXPECT_GE(backend.elapsedMs(), 820);  // the rest of the first tone passes
+  EXPECT_LT(backend.elapsedMs(), 900);  // and no second one after it
+  ASSERT_EQ(backend.tones.size(), 1u);
+  // Once it has ended, the same key's tone sounds again and takes its whole time.
+  backend.key(enter);
+  int64_t before = 0;
+  runHeadless(m, [&](Machine& mm) {
+    readKey(mm);
+    before = backend.elapsedMs();
+    speakerTone(mm, 200, kTicks);
+  });
+  EXPECT_EQ(backend.tones.size(), 2u);
+  EXPECT_GE(backend.elapsedMs() - before, 820);
+  // Another key came between: its refusal sounds while the last tone would still be due.
+  backend.key(letter);
+  backend.key(enter);
+  backend.key(enter);
+  runHeadless(m, [&](Machine& mm) {
+    readKey(mm);
+    speakerTone(mm, 200, kTicks);  // ends at once: keys wait
+    readKey(mm);
+    readKey(mm);
+    speakerTone(mm, 200, kTicks);
+  });
+  EXPECT_EQ(backend.tones.size(), 4u);
+}
+
 }  // namespace
 }  // namespace sslog

@@ -182,6 +182,30 @@ const FieldCase kChecks[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Checks, CheckField, ::testing::ValuesIn(kChecks));
 
+// Enter held on a refused check, repeating 18 times a second for two seconds: the keys are
+// worked on as they come, not one refusal tone's 0.82 s after another, and the repeats
+// sound no more tones than the time has room for.
+TEST(EntryScenarios, EnterHeldOnARefusedCheckNeitherLagsNorPilesUpTones) {
+  test::LoggerRig rig;
+  rig.band("20");
+  rig.fields({"w1aw", "12", "", "0"});
+  int64_t heldFrom = 0;
+  rig.b.call([&](Machine&) { heldFrom = rig.b.elapsedMs(); });
+  constexpr int kRepeats = 36;
+  for (int i = 0; i < kRepeats; ++i) {
+    rig.enter();
+    rig.b.advance(55);
+  }
+  int column = 0;
+  rig.b.call([&](Machine& m) { column = cursorColumn(m); });
+  rig.quit();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(column, 59);  // still in the check
+  // The two seconds held, the last refusal's whole tone and the break question's.
+  EXPECT_LT(rig.b.elapsedMs() - heldFrom, kRepeats * 55 + 820 + 275 + 300);
+  EXPECT_LE(refusalTones(rig).size(), static_cast<size_t>(1 + kRepeats * 55 / 820 + 1));
+}
+
 class SectionField : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(SectionField, IsStoredUpperCaseWithoutBlanksOrRefusedWithMessage6) {

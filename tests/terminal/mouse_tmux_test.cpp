@@ -61,6 +61,41 @@ TEST_P(MouseInTmux, MovesTheListsHighlight) {
   tmux.send("Escape");
 }
 
+// The terminal reports the mouse only while F5's list, which reads it, is on screen: on the
+// logging screen the terminal's own selection and copy work. (tmux's "any" flag stands for
+// every kind of mouse reporting, buttons and drags among them.)
+TEST(MouseReporting, IsOnOnlyWhileTheListIsOnScreen) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the mouse test cannot run";
+  test::TempDir dir;
+  writeLog(dir.path());
+  test::TmuxSession tmux(dir.path(), std::string(SSLOG_BINARY));
+  ASSERT_TRUE(tmux.startContest()) << tmux.screen();
+  const std::string flags = "#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}";
+  const auto reporting = [&](const char* expected) {
+    return test::TmuxSession::waitUntil([&] { return tmux.format(flags) == expected; }, 5000);
+  };
+  tmux.send("-l 20");
+  tmux.send("Enter");
+  ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║31   ║")) << tmux.screen();
+  EXPECT_TRUE(reporting("000")) << tmux.format(flags);
+  tmux.send("F5");
+  ASSERT_TRUE(tmux.waitFor("Select Item to Edit")) << tmux.screen();
+  EXPECT_TRUE(reporting("111")) << tmux.format(flags);
+  tmux.send("Escape");
+  ASSERT_TRUE(tmux.waitFor("Logging QSO")) << tmux.screen();
+  EXPECT_TRUE(reporting("000")) << tmux.format(flags);
+  // Again, a contact chosen with the mouse: reporting goes off as the correction begins.
+  tmux.send("F5");
+  ASSERT_TRUE(tmux.waitFor("Select Item to Edit")) << tmux.screen();
+  EXPECT_TRUE(reporting("111")) << tmux.format(flags);
+  tmux.send(sgr(kLeftButton, 20, 3, true));
+  tmux.send(sgr(kLeftButton, 20, 3, false));
+  tmux.send("Enter");
+  ASSERT_TRUE(tmux.waitFor("║  A  ║K28 ")) << tmux.screen();
+  EXPECT_TRUE(reporting("000")) << tmux.format(flags);
+  tmux.send("Escape");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     F5, MouseInTmux,
     ::testing::Values(
@@ -68,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"ClickOnALine",
                   {sgr(kLeftButton, 20, 3, true), sgr(kLeftButton, 20, 3, false)},
                   "K28 "},
+        // The last line of the page and of the list, the newest contact.
+        MouseCase{"ClickOnTheLastLine",
+                  {sgr(kLeftButton, 20, 5, true), sgr(kLeftButton, 20, 5, false)},
+                  "K30 "},
         // The thumb taken from the trough's foot up to its head: the list's first line.
         MouseCase{"DragOfTheThumb",
                   {sgr(kLeftButton, 80, 13, true), sgr(kDragWithLeft, 80, 8, true),

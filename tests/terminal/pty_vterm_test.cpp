@@ -347,12 +347,13 @@ TEST(BinaryInVterm, LockKeysDriveTheIndicatorsAndTheClockSendsOnlyItsCells) {
   const Step steps[] = {
       {"Caps Lock on", kittyTap(57358, 65), "Cap        "},
       {"Num Lock on", kittyTap(57360, 193), "Cap Num    "},
-      {"Caps Lock off", kittyTap(57358, 129), "    Num    "},
+      // kitty 0.26 sends the unlocking press and its release with the lock bit still set.
+      {"Caps Lock off", kittyTap(57358, 193), "    Num    "},
       {"Ins held: its repeats flip nothing",
        "\x1b[2;129~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:2~\x1b[2;129:3~", "    Num Ins"},
       {"Scroll Lock shows nothing", kittyTap(57359, 129), "    Num Ins"},
       {"Ins again", "\x1b[2;129~\x1b[2;129:3~", "    Num    "},
-      {"Num Lock off", kittyTap(57360), "           "},
+      {"Num Lock off", kittyTap(57360, 129), "           "},
   };
   for (const Step& step : steps) {
     term.type(step.bytes);
@@ -373,6 +374,35 @@ TEST(BinaryInVterm, LockKeysDriveTheIndicatorsAndTheClockSendsOnlyItsCells) {
 // A held key as a kitty-protocol terminal reports it: a press, its own repeats (here far
 // faster than the logger's, 50 a second), a release. The logger repeats at its own rate and
 // stops when the key is let go.
+// A paste types its characters as keys pressed and let go at once: where the terminal
+// reports releases and the logger repeats held keys itself, the last pasted key must not
+// repeat, whether the paste fits the BIOS buffer or waits in the queue behind it.
+TEST(BinaryInVterm, APastedKeyIsLetGoAndDoesNotRepeat) {
+  struct Case {
+    const char* name;
+    std::string pasted;
+    int column, width;  // the field the last key went into
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a short paste", "k1abc", 46, 10, "k1abc     "},
+      {"a paste longer than the buffer", "k1abc\r12345\ra\r72\rct", 66, 3, "ct "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    writeOneContactLog(dir.path());
+    PtyTerminal term(dir.path(), nullptr, true);
+    ASSERT_NO_FATAL_FAILURE(startLogging(term, true));
+    term.type("\x1b[200~" + c.pasted + "\x1b[201~");
+    const auto field = [&] { return cells(term, 19, c.column, c.width); };
+    ASSERT_TRUE(term.pumpUntil([&] { return field() == c.shown; }, 3000)) << term.contents();
+    // Over two updates of the clock, more than a second: far past the repeat's start.
+    ASSERT_TRUE(clockUpdates(term, 2)) << term.contents();
+    EXPECT_EQ(field(), c.shown);
+  }
+}
+
 TEST(BinaryInVterm, AHeldKeyRepeatsAtTheLoggersRateAndStopsOnRelease) {
   test::TempDir dir;
   writeOneContactLog(dir.path());

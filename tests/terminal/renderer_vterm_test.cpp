@@ -429,6 +429,60 @@ TEST_P(RendererVterm, ResizeRepaints) {
 #endif
 }
 
+#ifdef SSLOG_HAVE_VTERM
+// Every cell of the terminal outside the frame's rows and columns: a blank in the terminal's
+// own default colours, or the first one that is not, as text.
+std::string outsideNotCleared(const VtermScreen& screen, int rows, int cols, const Frame& f) {
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      if (row < f.rows && col < f.cols) continue;
+      const VTermScreenCell c = screen.cell(row, col);
+      const bool plain = shownGlyph(c) == U' ' && VTERM_COLOR_IS_DEFAULT_BG(&c.bg) &&
+                         VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && c.attrs.reverse == 0 &&
+                         c.attrs.underline == 0 && c.attrs.blink == 0;
+      if (!plain) return "row " + std::to_string(row) + " column " + std::to_string(col);
+    }
+  }
+  return "";
+}
+#endif
+
+// In a window larger than the frame the cells beside and below it are the terminal's own:
+// a repaint clears them to its default colours, whatever was there (here red stripes), and
+// no later frame paints them, blanks on red to a row's end included.
+TEST_P(RendererVterm, CellsOutsideTheFrameKeepTheTerminalsDefault) {
+  SKIP_WITHOUT_VTERM();
+#ifdef SSLOG_HAVE_VTERM
+  RenderOptions options = GetParam().options;
+  options.termRows = 30;
+  options.termCols = 100;
+  VtermScreen screen(30, 100);
+  screen.feed("\x1b[41m\x1b[2J\x1b[44m\x1b[3;1H\x1b[K\x1b[28;1H\x1b[K\x1b[0m");
+  RendererState state;
+  Frame frame = blankFrame(25, 80, 0x4E);  // blanks on red, as the star field has them
+  putText(frame, 3, 2, "stars", 0x1F);
+  screen.feed(renderFrame(state, frame, options));
+  expectShows(screen, frame, options);
+  EXPECT_EQ(outsideNotCleared(screen, 30, 100, frame), "");
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    change.apply(frame);
+    blankRun(frame, 10, 20, 80, ' ', 0x4E);  // a run of red blanks to the row's end
+    screen.feed(renderFrame(state, frame, options));
+    expectShows(screen, frame, options);
+    EXPECT_EQ(outsideNotCleared(screen, 30, 100, frame), "");
+    blankRun(frame, 10, 20, 80, 'x', 0x17);
+    screen.feed(renderFrame(state, frame, options));
+  }
+  // Scribbled on again, a repaint after an invalidate clears it again.
+  screen.feed("\x1b[45m\x1b[2J");
+  rendererInvalidate(state);
+  screen.feed(renderFrame(state, frame, options));
+  expectShows(screen, frame, options);
+  EXPECT_EQ(outsideNotCleared(screen, 30, 100, frame), "");
+#endif
+}
+
 // Attributes with their expected looks written out, apart from the checker's own rules.
 TEST(RendererVtermAttributes, MonochromeAdapterLooks) {
   SKIP_WITHOUT_VTERM();

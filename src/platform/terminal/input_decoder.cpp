@@ -291,6 +291,7 @@ void emitWord(DecoderState& st, uint16_t word, const KeyReport& r, std::vector<I
   e.kind = InputKind::Key;
   e.keyWord = word;
   e.locksKnown = locksKnown(st, r);
+  if (e.locksKnown) st.lockMods = r.mods & kModLocks;
   e.shiftFlags = shiftByte(st, r.mods, 0, e.locksKnown);
   e.repeat = r.event == 2;
   e.release = r.event == 3;
@@ -597,20 +598,38 @@ void kittyCharacter(DecoderState& st, const CsiSeq& c, unsigned alt,
   typeCharacter(st, keyCharacter(code, get(c, 0, 1), base, r.mods), scan, r, out);
 }
 
+// The lock bits a lock key's event leaves. Its own lock turns on its press, as the PC
+// keyboard turns it: the terminal may still report the state from before the key (kitty
+// 0.26 sends the unlocking press and its release with the lock bit set). The other lock is
+// as the event tells it.
+unsigned lockKeyMods(DecoderState& st, int code, const KeyReport& r) {
+  unsigned own = 0;  // Scroll Lock has no bit here
+  if (code == kKittyCapsLock) own = kModCapsLock;
+  if (code == kKittyNumLock) own = kModNumLock;
+  unsigned locks = (r.mods & kModLocks & ~own) | (st.lockMods & own);
+  if (r.event == 1) locks ^= own;
+  st.lockMods = locks;
+  return (r.mods & ~kModLocks) | locks;
+}
+
 // A modifier or lock key alone (kitty): no key word, the shift byte as it is now.
-void modifierKey(DecoderState& st, const ModifierKey* key, const CsiSeq& c,
+void modifierKey(DecoderState& st, const ModifierKey* key, int code, const CsiSeq& c,
                  std::vector<InputEvent>& out) {
   const KeyReport r = reportFrom(c, 0);
   unsigned group = 0;
+  unsigned mods = r.mods;
   if (key != nullptr) {
     st.*(key->held) = r.event != 3;
     group = key->group;
+    st.lockMods = r.mods & kModLocks;
+  } else {
+    mods = lockKeyMods(st, code, r);
   }
   st.sawModifierEvents = true;
   InputEvent e;
   e.kind = InputKind::Modifier;
   e.locksKnown = true;
-  e.shiftFlags = shiftByte(st, r.mods, group, true);
+  e.shiftFlags = shiftByte(st, mods, group, true);
   e.repeat = r.event == 2;
   e.release = r.event == 3;
   out.push_back(e);
@@ -620,8 +639,10 @@ void csiU(DecoderState& st, const CsiSeq& c, unsigned alt, std::vector<InputEven
   const int code = get(c, 0, 0, 0);
   const ModifierKey* mod =
       findRow(kModifierKeys, [code](const ModifierKey& m) { return m.code == code; });
-  if (mod != nullptr) return modifierKey(st, mod, c, out);
-  if (code >= kKittyCapsLock && code <= kKittyNumLock) return modifierKey(st, nullptr, c, out);
+  if (mod != nullptr) return modifierKey(st, mod, code, c, out);
+  if (code >= kKittyCapsLock && code <= kKittyNumLock) {
+    return modifierKey(st, nullptr, code, c, out);
+  }
   if (const KittyKey* k = findKittyKey(code)) return emitNamed(st, k->key, reportFrom(c, alt), out);
   // The rest of kitty's private keys (F13.., media, Super ...) have no PC key.
   if (code >= kKittyPrivateFirst && code <= kKittyPrivateLast) return;
@@ -902,9 +923,9 @@ bool pendingString(const DecoderState& st) {
 }  // namespace
 
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
-                 std::vector<InputEvent>& out) {
+                 std::vector<InputEvent>& out, bool continued) {
   // What waited too long is settled first: an ESC typed alone stays the ESC key.
-  decodeTimeout(state, nowMs, out);
+  if (!continued) decodeTimeout(state, nowMs, out);
   if (bytes.empty()) return;
   state.lastByteMs = nowMs;
   const bool hadPending = !state.pending.empty();
@@ -913,7 +934,8 @@ void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
   buf.append(bytes);
   const size_t used = run(state, buf, false, out);
   if (used == buf.size()) return;
-  if (used > 0 || !hadPending) state.pendingSinceMs = nowMs;
+  // A sequence still unended is timed from now when its bytes so far came with earlier ones.
+  if (used > 0 || !hadPending || continued) state.pendingSinceMs = nowMs;
   state.pending.assign(buf, used);
   if (state.pending.size() >= kMaxPendingBytes) cutShort(state);
 }

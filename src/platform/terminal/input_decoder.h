@@ -55,6 +55,9 @@ struct DecoderState {
   bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false;
   bool leftAlt = false, rightAlt = false;
   bool sawModifierEvents = false;  // once kitty reported a modifier key alone
+  // Caps and Num Lock (kModCapsLock | kModNumLock) as the last key told them, or as a lock
+  // key's own press turned them since: the press's bits may still be those from before it.
+  unsigned lockMods = 0;
   uint8_t mouseButtons = 0;
   int kittyFlags = 0;     // the terminal's CSI ? flags u answer: non-zero, keys come the kitty way
   bool overlong = false;  // `pending` holds only the head of a sequence too long to keep
@@ -79,8 +82,11 @@ constexpr int64_t kPasteSilenceMs = 200;
 constexpr size_t kMaxPasteBytes = 16384;
 
 // Decodes the bytes; complete events go to `out`. An incomplete tail stays pending.
+// `continued`: the bytes were already waiting in the terminal when the ones before them were
+// read, so they came with them: nothing pending is settled by the time-out before them,
+// however late they are read.
 void decodeBytes(DecoderState& state, std::string_view bytes, int64_t nowMs,
-                 std::vector<InputEvent>& out);
+                 std::vector<InputEvent>& out, bool continued = false);
 
 // Settles what is pending when its time-out has passed (a lone ESC is the ESC key), and
 // ends a paste that fell silent without its end marker.

@@ -354,7 +354,9 @@ int eraseRun(Paint& p, int row, int col) {
   const bool cursorStaysHere =
       follow == p.cols && row == p.lastRow && p.cursorRow == row && p.cursorCol == col;
   const int spaces = count + (cursorStaysHere ? moveCost(row, col) : 0);
-  if (end == p.cols && spaces > 3) {
+  // Past the frame's last column lie the terminal's own cells, which an erase would paint.
+  const bool frameEndsTheRow = p.options.termCols <= p.cols;
+  if (end == p.cols && frameEndsTheRow && spaces > 3) {
     setPen(p, penLookFor(p, col));  // an erase fills with the pen's background
     p.out += "\x1b[K";              // the rest of the row is this blank
     return p.cols;
@@ -457,6 +459,25 @@ Look clearScreen(Paint& p, const Frame& next) {
   return cleared;
 }
 
+// In a window larger than the frame, the cells beside and below it are the terminal's own:
+// back to its default colours, whatever the clear's pen painted there.
+void clearOutside(Paint& p, const Frame& next) {
+  const bool wider = p.options.termCols > next.cols;
+  const bool taller = p.options.termRows > next.rows;
+  if (!wider && !taller) return;
+  p.out += "\x1b[0m";
+  p.pen = kPenUnknown;
+  for (int row = 0; wider && row < next.rows; ++row) {
+    moveTo(p, row, next.cols);
+    p.out += "\x1b[K";
+  }
+  if (taller) {
+    moveTo(p, next.rows, 0);
+    p.out += "\x1b[J";
+  }
+  p.row = p.col = -1;  // outside the frame: the next cell moves there afresh
+}
+
 int clampTo(int value, int size) { return value < 0 ? 0 : (value >= size ? size - 1 : value); }
 
 void placeCursor(Paint& p, RendererState& state, const Frame& next, bool shown) {
@@ -502,7 +523,8 @@ int lastChangedRow(const Frame& last, const Frame& next) {
 bool needsRepaint(const RendererState& state, const Frame& next, const RenderOptions& options) {
   return !state.valid || state.last.rows != next.rows || state.last.cols != next.cols ||
          state.last.cells.size() != next.cells.size() ||
-         state.drawnMonochrome != options.monochrome ||
+         state.drawnMonochrome != options.monochrome || state.drawnTermRows != options.termRows ||
+         state.drawnTermCols != options.termCols ||
          (!options.monochrome && state.drawnTruecolor != options.truecolor);
 }
 
@@ -515,6 +537,8 @@ void remember(RendererState& state, const Paint& p, const Frame& next) {
   state.termCursorVisible = next.cursorVisible;
   state.drawnMonochrome = p.options.monochrome;
   state.drawnTruecolor = p.options.truecolor;
+  state.drawnTermRows = p.options.termRows;
+  state.drawnTermCols = p.options.termCols;
 }
 
 }  // namespace
@@ -535,6 +559,7 @@ std::string renderFrame(RendererState& state, const Frame& next, const RenderOpt
   }
   const bool shown = startFrame(p, state, next, repaint);
   const Look cleared = repaint ? clearScreen(p, next) : Look{};
+  if (repaint) clearOutside(p, next);
   const Frame* last = repaint ? nullptr : &state.last;
   p.lastRow = repaint ? next.rows - 1 : lastChangedRow(state.last, next);
   for (int row = 0; row <= p.lastRow; ++row) {

@@ -24,6 +24,10 @@ struct RenderOptions {
   bool truecolor = false;   // exact VGA palette through 38;2 / 48;2
   bool monochrome = false;  // no colours: intensity, underline, reverse as a monochrome card shows
   bool syncOutput = false;  // the terminal answered that it has synchronized output (?2026)
+  // The terminal's size, when it is larger than the frame (0: as the frame). The cells
+  // outside the frame are the terminal's own.
+  int termRows = 0;
+  int termCols = 0;
 };
 
 struct RendererState {
@@ -38,6 +42,7 @@ struct RendererState {
   // The colour mode the terminal's contents were drawn in: a change of it repaints all.
   bool drawnMonochrome = false;
   bool drawnTruecolor = false;
+  int drawnTermRows = 0, drawnTermCols = 0;  // the terminal's size it was drawn for
 };
 
 // The bytes that turn what the terminal shows into `next`; updates the state.

@@ -88,6 +88,9 @@ void TerminalBackend::checkSize() {
   if (!ttySize(tty_, cols, rows)) return;
   termCols_ = cols;
   termRows_ = rows;
+  // A larger window keeps the screen at its top left; the renderer clears the rest.
+  options_.termCols = cols;
+  options_.termRows = rows;
   tooSmall_ = cols < 80 || rows < 25;
   rendererInvalidate(renderer_);
   if (tooSmall_) showTooSmall();
@@ -109,6 +112,9 @@ void TerminalBackend::handleSignals(Machine& m) {
     ttySuspend(tty_);
     // A key held across the stop was let go unseen: the keyboard learns it as a release.
     keyboardModifiers(m.keyboard, m.keyboard.flags);
+    // The restore switched the mouse reports off: asked for again if a screen reads them.
+    mouseReporting_ = false;
+    followMouseReporting(m);
     // The restore before the stop put back all that the answers allowed: ask again.
     negotiate();
     checkSize();
@@ -116,8 +122,18 @@ void TerminalBackend::handleSignals(Machine& m) {
   if (bits & kSigResize) checkSize();
 }
 
+// The terminal reports the mouse while the program has a screen up that reads it.
+void TerminalBackend::followMouseReporting(Machine& m) {
+  if (!tty_.active || m.mouse.reporting == mouseReporting_) return;
+  mouseReporting_ = m.mouse.reporting;
+  ttyMouseReporting(tty_, mouseReporting_);
+  // No release comes after this: a button held now is let go.
+  if (!mouseReporting_) decoder_.mouseButtons = 0;
+}
+
 void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
   handleSignals(m);
+  followMouseReporting(m);
   // Keys typed while the window was too small come in once it is large enough.
   if (!tooSmall_) keyQueueDeliver(held_, m.keyboard);
   // With keys to work on, only what is already there is read.
@@ -131,23 +147,17 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
 // and no key is lost. A read never brings more keys than the queue has room for.
 void TerminalBackend::readInput(int64_t timeoutMs) {
   const int64_t now = monotonicMs();
-  const int64_t deadline = decoderDeadline(decoder_);
+  // A time-out is due only once the terminal holds no more bytes.
+  const int64_t deadline = reader_.backlog ? -1 : decoderDeadline(decoder_);
   if (deadline >= 0) timeoutMs = std::min(timeoutMs, std::max<int64_t>(0, deadline - now));
-  char buf[4096];
-  const size_t room = std::min(sizeof buf, keyQueueRoom(held_));
+  const size_t room = keyQueueRoom(held_);
   struct pollfd fds[2] = {{room > 0 ? tty_.inFd : -1, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
+  ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
   events_.clear();
-  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-    const ssize_t n = ::read(tty_.inFd, buf, room);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-      // The terminal went away: as good as a hang-up.
-      ::raise(SIGHUP);
-    } else if (n > 0) {
-      decodeBytes(decoder_, std::string_view(buf, static_cast<size_t>(n)), monotonicMs(), events_);
-    }
+  reader_.fd = tty_.inFd;
+  if (readInputBytes(reader_, decoder_, room, monotonicMs(), events_) == ReadResult::Closed) {
+    ::raise(SIGHUP);
   }
-  decodeTimeout(decoder_, monotonicMs(), events_);
 }
 
 bool TerminalBackend::inputWaiting() {

@@ -7,6 +7,7 @@
 #include "platform/key_queue.h"
 #include "platform/machine.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/input_reader.h"
 #include "platform/terminal/negotiation.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
@@ -43,15 +44,18 @@ class TerminalBackend final : public Backend {
   void onReply(const InputEvent& e);
   void negotiate();
   void showTooSmall();
+  void followMouseReporting(Machine& m);
 
   TtyState tty_;
   DecoderState decoder_;
+  InputReader reader_;
   RendererState renderer_;
   RenderOptions options_;
   Frame frame_;
   Negotiation negotiation_;
   bool linuxConsole_ = false;
   bool tooSmall_ = false;
+  bool mouseReporting_ = false;  // the terminal was asked to report the mouse
   int termCols_ = 80, termRows_ = 25;
   KeyQueue held_;  // keys the BIOS buffer has no room for yet, or typed while too small
   std::vector<InputEvent> events_;

@@ -43,10 +43,13 @@ constexpr char kEnter[] =
     "\x1b[?1049h"   // alternate screen
     "\x1b[?7l"      // no autowrap
     "\x1b[?25l"     // cursor hidden
-    "\x1b[?1002h"   // mouse: buttons and drags
-    "\x1b[?1006h"   // mouse: SGR reports
     "\x1b[?2004h"   // bracketed paste
     "\x1b[0m\x1b[2J";
+
+// Mouse reports, buttons and drags in SGR form, only while a screen reads the mouse; the
+// restore switches them off in any case.
+constexpr char kMouseOn[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l";
 
 constexpr char kModesOff[] = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m";
 constexpr char kScreenBack[] = "\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -277,6 +280,12 @@ void ttySuspend(TtyState& tty) {
 }
 
 int ttyEndSignal() { return g_shared.endSignal; }
+
+void ttyMouseReporting(const TtyState& tty, bool on) {
+  if (!tty.active) return;
+  const char* bytes = on ? kMouseOn : kMouseOff;
+  writeRaw(tty.outFd, bytes, std::strlen(bytes));
+}
 
 bool ttySize(const TtyState& tty, int& cols, int& rows) {
   struct winsize ws {};

@@ -32,7 +32,8 @@ struct TtyState {
 // True when stdin and stdout are both terminals.
 bool ttyIsInteractive();
 
-// Raw mode, alternate screen, autowrap off, cursor hidden, mouse and paste reporting on,
+// Raw mode, alternate screen, autowrap off, cursor hidden, paste reporting on (the mouse's
+// only when asked, below),
 // and the handlers for every signal that ends or suspends us; SIGPIPE and SIGXFSZ ignored,
 // so that the write that caused them fails with its reason instead. False with the reason.
 bool ttyOpen(TtyState& tty, std::string& error);
@@ -54,6 +55,10 @@ int ttyEndSignal();
 
 // SIGTSTP: put the terminal back, stop; on return (SIGCONT) take it again.
 void ttySuspend(TtyState& tty);
+
+// Mouse reports on or off (nothing while the terminal is not ours). Every restore switches
+// them off.
+void ttyMouseReporting(const TtyState& tty, bool on);
 
 // Columns and rows of the terminal now.
 bool ttySize(const TtyState& tty, int& cols, int& rows);

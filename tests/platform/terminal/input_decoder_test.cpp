@@ -219,10 +219,46 @@ TEST(InputDecoderKitty, LockBitsAreKnownOnlyTheKittyWay) {
                                      "key 1E41 flags 40 locks",
                                      "key 1E61 flags 20 locks",
                                      "key 1E00 flags 6A locks",  // Shift+Alt with both locks
-                                     "modifier flags 40 locks",  // CAPS_LOCK itself
+                                     "modifier flags 00 locks",  // CAPS_LOCK while on: off
                                      "key 1E61 flags 00",        // raw text never tells
                                  }));
   EXPECT_EQ(st.kittyFlags, 31);
+}
+
+// A lock key's own press turns its lock, as the PC keyboard does, whatever bits the press
+// and its release carry: kitty 0.26 sends the state from before the key (the unlocking
+// press and release still with the lock bit), others the state after it.
+TEST(InputDecoderKitty, ALockKeysPressTurnsItsLock) {
+  struct LockCase {
+    const char* name;
+    std::string before;  // a key that tells the locks as they are
+    std::string tap;     // the lock key pressed and let go
+    uint8_t flags;       // the shift byte of both events of the tap
+  };
+  const LockCase cases[] = {
+      {"Caps off, kitty 0.26", "\033[97;65;65u", "\033[57358;65u\033[57358;65:3u", 0},
+      {"Caps off, state after", "\033[97;65;65u", "\033[57358;1u\033[57358;1:3u", 0},
+      {"Caps on, state before", "\033[97;;97u", "\033[57358;1u\033[57358;65:3u", kCaps},
+      {"Caps on, state after", "\033[97;;97u", "\033[57358;65u\033[57358;65:3u", kCaps},
+      {"Num off with Caps on, kitty 0.26", "\033[97;193;65u", "\033[57360;193u\033[57360;193:3u",
+       kCaps},
+      {"Num on, state before", "\033[97;;97u", "\033[57360;1u\033[57360;129:3u", kNum},
+      {"Caps off keeps Num", "\033[97;193;65u", "\033[57358;193u\033[57358;193:3u", kNum},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecoderState st;
+    const auto events = feed(st, {kKittyAnswer, c.before, c.tap});
+    ASSERT_EQ(events.size(), 4u) << ::testing::PrintToString(describeAll(events));
+    EXPECT_EQ(describe(events[2]), describe(InputEvent{InputKind::Modifier, 0, c.flags, true}));
+    EXPECT_EQ(events[3].shiftFlags, c.flags) << describe(events[3]);
+  }
+  // The next key's own bits are the truth again.
+  DecoderState st;
+  const auto events = feed(st, {kKittyAnswer, "\033[57358;1u", "\033[97;;97u"});
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].shiftFlags, kCaps);
+  EXPECT_EQ(events[2].shiftFlags, 0);
 }
 
 TEST(InputDecoderKitty, CapsLockAppliesToReleasesThatCarryNoText) {
@@ -780,6 +816,18 @@ TEST(InputDecoderTimeout, EscThenLateBytesIsEscNotAlt) {
   decodeBytes(st, "\033", kT0 + 200, out);
   decodeBytes(st, "[A", kT0 + 200 + kEscTimeoutMs, out);  // late: ESC, then [ and A typed
   EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x011B, 0x1A5B, 0x1E41}));
+}
+
+// Bytes that were waiting in the terminal with the ones before them are read late, yet came
+// together: no time-out falls between them, and what stays unended is timed from the read.
+TEST(InputDecoderTimeout, BytesThatCameWithTheOnesBeforeAreNotSplitHoweverLateTheyAreRead) {
+  DecoderState st;
+  std::vector<InputEvent> out;
+  decodeBytes(st, "\033", kT0, out);
+  decodeBytes(st, "[1", kT0 + 500, out, true);
+  EXPECT_EQ(decoderDeadline(st), kT0 + 500 + kEscTimeoutMs);
+  decodeBytes(st, "5~", kT0 + 900, out, true);
+  EXPECT_EQ(wordsOf(out), (std::vector<uint16_t>{0x3F00}));  // F5
 }
 
 TEST(InputDecoderTimeout, TimeOutCountsFromTheFirstByteOfTheSequence) {
