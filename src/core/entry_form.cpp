@@ -160,7 +160,10 @@ int editCheck(Logger& lg, EntryMode mode) {
   for (;;) {
     setField(lg.record.check, upper(edit(lg, 59, 2, start)));
     const int next = nextField(lg, kCheckField);
-    if (lg.params.AsciiCode == kCharEscape || isValidCheck(lg.rules, fieldText(lg.record.check))) {
+    // A key that puts the contact aside brings the check back as typed, to be tested when
+    // it is left again: an operator may look at F3 before he has the check.
+    if (lg.params.AsciiCode == kCharEscape || putsEntryAside(mode, lg.params.ScanCode) ||
+        isValidCheck(lg.rules, fieldText(lg.record.check))) {
       backToMode(lg, mode);
       return next;
     }
@@ -178,8 +181,11 @@ int editSection(Logger& lg, EntryMode mode) {
     const bool valid = isValidSection(lg, typed);
     const bool escaped = lg.params.AsciiCode == kCharEscape;
     const int next = nextField(lg, kSectionField);
+    // F7 shows the list at once and stays in the field; the other keys that put the
+    // contact aside bring the section back as typed, to be tested when it is left again.
     if (lg.params.ScanCode == kScanF7) showSectionScreen(lg);
-    if (valid || escaped) {
+    const bool asideNow = lg.params.ScanCode != kScanF7 && putsEntryAside(mode, lg.params.ScanCode);
+    if (valid || escaped || asideNow) {
       backToMode(lg, mode);
       return next;
     }
@@ -269,6 +275,10 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
       holding = false;
     }
   }
+}
+
+bool putsEntryAside(EntryMode mode, int16_t scan) {
+  return mode == EntryMode::New && scan >= kScanF2 && scan <= kScanF10;
 }
 
 void keepEntry(Logger& lg) {

@@ -32,6 +32,10 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode);
 // the last one was left in; a key that only looks or a correction comes in between.
 void keepEntry(Logger& lg);
 
+// F2..F10 on a new contact: a key that looks at something else, corrects another contact
+// or changes the band, after which the form comes back as it was left.
+bool putsEntryAside(EntryMode mode, int16_t scan);
+
 // The field after an edit, from the key that ended it: Enter goes on (after the band
 // comes the call), Shift+Enter or Shift+Tab goes back (the call stays), any other key
 // leaves.

@@ -37,10 +37,6 @@ void loadOrStop(Logger& lg) {
   platformExit(*lg.tk->machine, kLoadFailedExit);
 }
 
-// The keys that only look, or correct another contact, or change the band: the contact
-// being typed is put aside for the form after them.
-bool putsEntryAside(int16_t scan) { return scan >= kScanF2 && scan <= kScanF10; }
-
 // The clock the UTC dialogue gave this contest in an earlier run. Without one the
 // computer's clock stamps, as it did before the logger kept its own; a file that is there
 // but cannot be used is said, and never stops the start.
@@ -116,7 +112,7 @@ void mainLoopPass(Logger& lg) {
   drawAirTimeLine(*lg.tk, lg.params, c.airTime, c.qsoCount);
   runEntryForm(lg, c.qsoCount, EntryMode::New);
   if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
-  if (putsEntryAside(lg.params.ScanCode)) keepEntry(lg);
+  if (putsEntryAside(EntryMode::New, lg.params.ScanCode)) keepEntry(lg);
   dispatch(lg);
 }
 

@@ -13,6 +13,7 @@
 
 #include "logger_fixture.h"
 #include "platform/files.h"
+#include "temp_dir.h"
 
 namespace sslog {
 namespace {
@@ -134,6 +135,66 @@ TEST_P(LookingKeyKeepsTheEntry, TheFormComesBackWithWhatWasTypedAndTheCursorInIt
             std::string("20  K1ABC     5    B") + k.firstCheck + "EMA");
   EXPECT_EQ(fileRecord(log, 2).substr(0, 25), std::string(k.band) + "W1AW      12   Q7 CT ");
   EXPECT_TRUE(refusalTones(rig).empty());
+}
+
+// The same keys from a check or a section not typed yet, or typed wrong: no refusal, the
+// form comes back with the field as it was left, and the field's test comes when it is
+// left again, so nothing wrong is logged.
+TEST_P(LookingKeyKeepsTheEntry, FromACheckOrSectionNotYetRightTheKeyIsNotRefused) {
+  const LookingKey& k = GetParam();
+  struct Left {
+    std::vector<const char*> typed;  // field by field; the last one stands in the field left
+    int column;
+    Typed shown;
+  };
+  const Left lefts[] = {
+      {{"w1aw", "12", "q", ""}, 59, {"W1AW      ", "12   ", "Q", "  ", "   "}},
+      {{"w1aw", "12", "q", "0"}, 59, {"W1AW      ", "12   ", "Q", "0 ", "   "}},
+      {{"w1aw", "12", "q", "7", ""}, 66, {"W1AW      ", "12   ", "Q", "7 ", "   "}},
+      {{"w1aw", "12", "q", "7", "zz"}, 66, {"W1AW      ", "12   ", "Q", "7 ", "ZZ "}},
+  };
+  for (const Left& left : lefts) {
+    // F7 in the section field shows the list in place and tests the section after it, as
+    // it always has: the operator looks a section up there to type it.
+    if (k.fkey == 7 && left.column == 66) continue;
+    SCOPED_TRACE(std::string(left.column == 59 ? "check " : "section ") + left.typed.back());
+    test::TempDir folder;  // a contest of its own
+    test::LoggerRig rig;
+    rig.band("20");
+    rig.fields({"k1abc", "5", "b", "99", "ema"});
+    rig.fkey(1);
+    for (size_t i = 0; i < left.typed.size(); ++i) {
+      if (i > 0) rig.enter();
+      rig.b.text(left.typed[i]);
+    }
+    rig.fkey(k.fkey);
+    k.close(rig);
+    Typed shown;
+    int column = 0;
+    size_t tones = 0;
+    rig.b.call([&](Machine& m) {
+      shown = typedCells(m);
+      column = cursorColumn(m);
+      tones = refusalTones(rig).size();
+    });
+    // What is still wrong is refused when the field is left: the check, then the section.
+    if (left.column == 59) {
+      rig.enter();
+      rig.b.text("7");
+      rig.enter();
+    }
+    rig.enter();
+    rig.b.text("ct");
+    rig.fkey(1);
+    rig.quit();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    EXPECT_EQ(shown, left.shown);
+    EXPECT_EQ(column, left.column);
+    EXPECT_EQ(tones, 0u);
+    ASSERT_EQ(rig.lg.contest.qsoCount, 2);
+    EXPECT_EQ(fileRecord(readLog(), 2).substr(0, 25),
+              std::string(k.band) + "W1AW      12   Q7 CT ");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LookingKeyKeepsTheEntry, ::testing::ValuesIn(kLookingKeys),
