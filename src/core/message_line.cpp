@@ -17,7 +17,7 @@ struct Message {
 // Every message is as wide as the box's inside (code 1 one column less), so the next one
 // always covers the last. The tones are sounded before the text.
 // clang-format off
-constexpr std::array<Message, 15> kMessages = {{
+constexpr std::array<Message, 16> kMessages = {{
     {1, 0, 0,     "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      "},
     {2, 0, 0,     " Editing Previous QSO ** F1 = Validate Changes  ESC = Abort changes "},
     {3, 0, 0,     "         Select Item to Edit and Press Enter  ESC = Abort           "},
@@ -34,6 +34,8 @@ constexpr std::array<Message, 15> kMessages = {{
     // Today's rules take a check of 00 and only six precedences.
     {16, 200, 15, "     ********  Invalid CHECK # - Valid range is 00-99 ******        "},
     {17, 200, 15, "     ********  INVALID Precedence - Q A B U M or S  *******         "},
+    // Another program changed ss.dat: the store's log was written over it whole.
+    {20, 200, 15, "  ****  SS.DAT CHANGED outside the logger - log written whole  **** "},
 }};
 // clang-format on
 
