@@ -21,8 +21,9 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
                               FileFaults* faults = nullptr);
 
 // Loads every record of the file into the store and sets qsoCount; the file is created
-// empty when missing. The file as it was found is remembered for the writes that follow. A last record cut short reads as its bytes followed by blanks. The
-// file is read here unless lg.preload holds it already.
+// empty when missing. A last record cut short reads as its bytes followed by blanks. The
+// file is read here unless lg.preload holds it already. The file as it was found is
+// remembered for the writes that follow.
 FileResult loadContestData(Logger& lg);
 
 // Writes the buffer as record n and syncs it; a failure is shown with the system's reason.
