@@ -6,19 +6,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
 
 // The size of a huge page on the systems this runs on.
 constexpr size_t kHugePage = size_t{2} << 20;
-// A read split into parts: at most this many, none smaller than a huge page or two. Four
-// threads take most of the gain on a 49 MB log; more only fight over the memory bus.
-constexpr size_t kMaxParts = 4;
+// A read split into parts, none smaller than two huge pages.
 constexpr size_t kMinPart = 2 * kHugePage;
 
 size_t roundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
@@ -45,7 +43,7 @@ void readPart(int fd, uint8_t* dest, Part& part) {
 // The parts of a read of `length` bytes: each a whole number of huge pages but the last,
 // so that no two threads fill the same page.
 std::vector<Part> partsOf(size_t length) {
-  const size_t count = std::clamp<size_t>(length / kMinPart, 1, kMaxParts);
+  const size_t count = std::clamp<size_t>(length / kMinPart, 1, kMaxParallelParts);
   const size_t each = roundUp((length + count - 1) / count, kHugePage);
   std::vector<Part> parts;
   for (size_t from = 0; from < length; from += each) {
@@ -105,19 +103,7 @@ int memoryReadFile(MemoryBlock& block, size_t at, int fd, size_t length, size_t&
   if (length == 0) return 0;
   std::vector<Part> parts = partsOf(length);
   uint8_t* dest = block.base + at;
-  {
-    std::vector<std::jthread> helpers;
-    size_t started = 1;  // part 0 is this thread's
-    try {
-      for (; started < parts.size(); ++started) {
-        helpers.emplace_back([fd, dest, &part = parts[started]] { readPart(fd, dest, part); });
-      }
-    } catch (const std::system_error&) {
-      // No thread to be had: the parts left are read here, one after another.
-    }
-    readPart(fd, dest, parts[0]);
-    for (size_t i = started; i < parts.size(); ++i) readPart(fd, dest, parts[i]);
-  }  // every helper joined here
+  runInParts(parts.size(), [&](size_t i) { readPart(fd, dest, parts[i]); });
   for (const Part& part : parts) {
     if (part.error != 0) return part.error;
     got += part.got;
