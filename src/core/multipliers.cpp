@@ -1,8 +1,10 @@
 #include "core/multipliers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,12 @@ int firstEmptyWorkedEntry(ContestData& c) {
 }
 
 // The sections met so far in a pass, by their three bytes with a..z folded: one bit for
-// each of the 2^24 keys (2 MB), so that a whole log is numbered in one pass.
+// each of the 2^24 keys, so that a whole log is numbered in one pass. The bits lie in
+// blocks of 4,096 keys made only when a key in them is first met: a log's sections touch
+// a few blocks, and a pass in four stretches holds four of these at once.
 class SectionsSeen {
  public:
-  SectionsSeen() : bits_(size_t{1} << 18) {}
+  SectionsSeen() : blocks_(kBlocks) {}
   static uint32_t keyOf(const ContactRecord& r) {
     uint32_t key = 0;
     for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
@@ -86,7 +90,9 @@ class SectionsSeen {
   }
   // True when the section had not been met before.
   bool add(uint32_t key) {
-    uint64_t& word = bits_[key >> 6];
+    std::unique_ptr<Block>& block = blocks_[key >> kBlockBits];
+    if (!block) block = std::make_unique<Block>();
+    uint64_t& word = (*block)[(key >> 6) & (kBlockWords - 1)];
     const uint64_t bit = uint64_t{1} << (key & 63);
     const bool fresh = (word & bit) == 0;
     word |= bit;
@@ -95,7 +101,11 @@ class SectionsSeen {
   bool add(const ContactRecord& r) { return add(keyOf(r)); }
 
  private:
-  std::vector<uint64_t> bits_;
+  static constexpr int kBlockBits = 12;
+  static constexpr size_t kBlocks = size_t{1} << (24 - kBlockBits);
+  static constexpr size_t kBlockWords = (size_t{1} << kBlockBits) / 64;
+  using Block = std::array<uint64_t, kBlockWords>;
+  std::vector<std::unique_ptr<Block>> blocks_;
 };
 
 // Multiplier k's two characters for the record, or two blanks for none (k = 0).

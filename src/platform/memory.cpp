@@ -16,8 +16,8 @@ namespace {
 
 // The size of a huge page on the systems this runs on.
 constexpr size_t kHugePage = size_t{2} << 20;
-// A read split into parts, none smaller than two huge pages.
-constexpr size_t kMinPart = 2 * kHugePage;
+// A read split into parts, none smaller than a huge page.
+constexpr size_t kMinPart = kHugePage;
 
 size_t roundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
