@@ -31,7 +31,7 @@ FileResult loadContestData(Logger& lg);
 // failure leaves the file as it was, so it always holds whole records with no hole.
 // A file that is not the one this program last left, or not of the length it left it
 // (another program replaced it, cut it short or wrote more into it), gets the store's
-// whole log instead, cut after it, and message 20 says so once that is done; a whole
+// whole log instead, cut after it, and message 24 says so once that is done; a whole
 // rewrite that fails is done again at the next write.
 FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n);
 
@@ -39,7 +39,7 @@ FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n);
 // record the store cannot give is left as the file has it. With `report` failures are
 // shown to the operator; without, nothing is shown (an end the operator did not ask for).
 // A file changed behind the logger's back is cut after the log too, and with `report`
-// message 20 says so.
+// message 24 says so.
 FileResult writeAllRecords(Logger& lg, bool report);
 
 // Writes records 1..qsoCount from the store into a new file at `path`, in the form of the

@@ -35,7 +35,7 @@ constexpr std::array<Message, 16> kMessages = {{
     {16, 200, 15, "     ********  Invalid CHECK # - Valid range is 00-99 ******        "},
     {17, 200, 15, "     ********  INVALID Precedence - Q A B U M or S  *******         "},
     // Another program changed ss.dat: the store's log was written over it whole.
-    {20, 200, 15, "  ****  SS.DAT CHANGED outside the logger - log written whole  **** "},
+    {24, 200, 15, "  ****  SS.DAT CHANGED outside the logger - log written whole  **** "},
 }};
 // clang-format on
 

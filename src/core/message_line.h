@@ -21,7 +21,7 @@ enum MessageCode : int {
   kMsgPressAnyKey = 14,   // Press Any Key
   kMsgBadCheckNow = 16,   // Invalid CHECK # (today's rules: 00-99)
   kMsgBadPrec = 17,       // INVALID Precedence (today's rules)
-  kMsgLogChanged = 20,    // SS.DAT CHANGED outside the logger (with the refusal tone)
+  kMsgLogChanged = 24,    // SS.DAT CHANGED outside the logger (with the refusal tone)
 };
 
 // Message `code` on row 22 from column 7 in yellow on black, after its tone if it has one.
