@@ -9,6 +9,7 @@
 #include "core/contest_rules.h"
 #include "core/section_table.h"
 #include "picklist/pick_layer.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_params.h"
@@ -38,10 +39,23 @@ struct ContestData {
 // ss.dat as read before the terminal is taken: straight into memory that the contact store
 // then takes over as its own, so that the log is read once.
 struct ContestPreload {
-  bool done = false;    // read, or found missing; the load takes it from here
-  MemoryBlock block;    // record n at n x 49, where the store keeps element n
-  int32_t records = 0;  // in the file, a last one cut short included
-  int32_t held = 0;     // of those, in the block (the most the largest store holds)
+  bool done = false;        // read, or found missing; the load takes it from here
+  MemoryBlock block;        // record n at n x 49, where the store keeps element n
+  int32_t records = 0;      // in the file, a last one cut short included
+  int32_t held = 0;         // of those, in the block (the most the largest store holds)
+  bool identified = false;  // the file was there, and `file` says which it was
+  FileIdentity file;
+};
+
+// ss.dat as this program last left it: after the load, and after each of its own writes.
+// A file found otherwise at the next write (another file in its place, or another length)
+// was changed by another program, and no longer holds the store's log.
+struct LogFileState {
+  bool known = false;  // `left` holds what was found; without it nothing can be told
+  FileIdentity left;
+  // The file is not the store's log and a write that was to make it so failed: the next
+  // write writes it whole.
+  bool wholeDue = false;
 };
 
 // A new contact the operator has begun, put aside while a key only looks (the section
@@ -74,6 +88,7 @@ struct Logger {
   // Folders for a rescue file when the end cannot write the log here; none: no rescue.
   std::vector<std::string> rescueFolders;
   ContestPreload preload;
+  LogFileState logFile;
 };
 
 }  // namespace sslog

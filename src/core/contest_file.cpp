@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/contact_walk.h"
+#include "core/message_line.h"
 #include "core/plain_screen.h"
 #include "core/store_access.h"
 #include "core/store_sizing.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Records read or written a block at a time: about 1 MB.
 constexpr int32_t kRecordsPerBlock = 21400;
+// How long the message of a log changed behind the logger's back holds.
+constexpr int64_t kLogChangedHoldMs = 2000;
 
 void showFileError(Logger& lg, const std::string& what, const FileResult& r) {
   showErrorScreen(lg, "Error " + what + " " + lg.dataFile + ": " + r.message);
@@ -36,27 +39,14 @@ FileResult readThrough(OpenFile& file, int64_t from, int64_t size) {
   return r;
 }
 
-// The file's first `bytes` bytes at element 1 of the block (file offset 0), mapped in as a
-// private copy: no copy is made and no fresh page is filled, the store's own writes change
-// only its copies of the pages they touch. Where the system cannot map the file, or the
-// file cannot be read in that way, it is read as before; so a disk that fails refuses the
-// start with the read's own reason. `got` is what the file had of those bytes.
-//
-// The mapping lives as long as the store: this program only writes the file with what the
-// store holds, past its end, or back to a length no shorter than at the start, which a
-// mapping takes safely. Another program that cuts ss.dat short while the logger runs makes
-// the next touch of a page past the new end fault with SIGBUS (the crash handler puts the
-// terminal back); one that rewrites it changes the contacts in pages the store has not
-// written. The folder's lock keeps a second copy of the logger out.
+// The file's first `bytes` bytes at element 1 of the block (file offset 0), read into the
+// block's own memory, so that nothing another program does to ss.dat later reaches the
+// store. A disk that fails refuses the start with the read's own reason. `got` is what the
+// file had of those bytes.
 FileResult placeRecords(OpenFile& file, MemoryBlock& block, int64_t bytes, size_t& got) {
-  got = 0;
-  const size_t length = static_cast<size_t>(bytes);
-  if (memoryMapFile(block, kRecordSize, file.fd, length) == 0) {
-    got = length;
-    return {};
-  }
-  if (block.base == nullptr) return {ENOMEM, std::strerror(ENOMEM)};
-  return fileReadAt(file, 0, reinterpret_cast<char*>(block.base + kRecordSize), length, got);
+  const int error = memoryReadFile(block, kRecordSize, file.fd, static_cast<size_t>(bytes), got);
+  if (error != 0) return {error, std::strerror(error)};
+  return {};
 }
 
 // Record n of the preload, or a blank one where the block does not hold it (any more: the
@@ -173,6 +163,71 @@ FileResult changedRecords(Logger& lg, OpenFile& file, bool report, Changes& out)
   return r;
 }
 
+// Whether ss.dat, open for a write, is another file than the one this program last left,
+// or another length: then another program changed it, and it no longer holds the store's
+// log. Where the program never saw the file, nothing can be told.
+bool changedBehind(const Logger& lg, OpenFile& file) {
+  FileIdentity now;
+  if (!lg.logFile.known || !fileIdentity(file, now).ok()) return false;
+  return !(now == lg.logFile.left);
+}
+
+// The records the file does not hold as the store does, written through the journal.
+FileResult writeChanges(Logger& lg, OpenFile& file, bool report) {
+  Changes changes;
+  FileResult r = changedRecords(lg, file, report, changes);
+  if (r.ok()) r = fileWriteJournaled(file, contestJournal(lg.dataFile), changes.pieces);
+  return r;
+}
+
+// The store's whole log over ss.dat as it now is, and nothing after it: a file that another
+// program replaced or cut short holds the store's log again, one made longer is cut back.
+// Every record that differs goes through the journal, as any record written in place does.
+FileResult writeWholeLog(Logger& lg, OpenFile& file, bool report) {
+  FileResult r = writeChanges(lg, file, report);
+  const int64_t logBytes = int64_t{lg.contest.qsoCount} * kRecordSize;
+  int64_t size = 0;
+  if (r.ok()) r = fileLength(file, size);
+  if (r.ok() && size > logBytes) r = fileCut(file, logBytes);
+  return r;
+}
+
+// Closes ss.dat after a write of the program's own, and remembers the file as the write
+// left it. The journaled writes are synced already; a file cut back is synced here. A
+// whole rewrite that failed is due again at the next write.
+FileResult finishWrite(Logger& lg, OpenFile& file, FileResult r, bool whole) {
+  FileIdentity now;
+  const bool seen = fileIdentity(file, now).ok();
+  if (r.ok()) r = whole ? fileSyncClose(file) : fileClose(file);
+  lg.logFile.known = seen;
+  lg.logFile.left = now;
+  lg.logFile.wholeDue = whole && !r.ok();
+  return r;
+}
+
+// The operator is told that the file had been changed behind the logger's back, and that
+// the store's log is in it again: with the refusal tone, held as long as an error screen
+// (a key ends the wait early and stays for the form).
+void sayLogChanged(Logger& lg) {
+  showMessage(lg, kMsgLogChanged);
+  pauseMs(*lg.tk->machine, kLogChangedHoldMs, true);
+}
+
+// ss.dat as found at the load: the preload saw it open, or the load has just created it.
+void noteLoadedFile(Logger& lg, const ContestPreload& pre) {
+  lg.logFile = LogFileState{};
+  if (pre.identified) {
+    lg.logFile.known = true;
+    lg.logFile.left = pre.file;
+    return;
+  }
+  OpenFile file;
+  int64_t size = 0;
+  if (fileOpenRead(lg.tk->machine->fileFaults, lg.dataFile, file, size).ok()) {
+    lg.logFile.known = fileIdentity(file, lg.logFile.left).ok();
+  }
+}
+
 // The contacts the store can hold become its elements where they lie. The first one it
 // cannot take is reported as a failed put; the others would fail the same way, so they
 // are not tried (each report holds the start for 2 seconds).
@@ -208,14 +263,12 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   FileResult r = fileOpenRead(faults, name, file, size);
   if (r.error == ENOENT) r = {};  // an empty log, created at the load
   pre.done = r.ok();
+  if (r.ok() && file.fd >= 0) pre.identified = fileIdentity(file, pre.file).ok();
   if (!r.ok() || size == 0) return r;
   pre.records = recordCountForLength(size);
   pre.held = std::min(pre.records, kMaxCapacity - 1);
-  // Address space for the largest store, element 1 (the file's first byte) on a page
-  // boundary so that the file can be mapped there; element 0, never a contact, lies in the
-  // page before it.
-  if (!memoryReserveLeading(static_cast<size_t>(kMaxCapacity) * kRecordSize, kRecordSize,
-                            pre.block)) {
+  // Address space for the largest store: memory is taken only where the file's bytes go.
+  if (!memoryReserve(static_cast<size_t>(kMaxCapacity) * kRecordSize, pre.block)) {
     pre.done = false;
     return {ENOMEM, std::strerror(ENOMEM)};
   }
@@ -223,9 +276,7 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   uint8_t* first = pre.block.base + kRecordSize;
   size_t got = 0;
   r = placeRecords(file, pre.block, std::min(size, heldBytes), got);
-  // What the file does not have (the end of a last record cut short) reads as blanks:
-  // written into the file's last page alone, and the fresh one after it where the record
-  // runs on past it.
+  // What the file does not have (the end of a last record cut short) reads as blanks.
   if (r.ok() && static_cast<int64_t>(got) < heldBytes) {
     std::memset(first + got, ' ', static_cast<size_t>(heldBytes) - got);
   }
@@ -249,7 +300,10 @@ FileResult loadContestData(Logger& lg) {
   lg.preload = ContestPreload{};
   FileResult r;
   if (!pre.done) r = preloadContestFile(lg.dataFile, pre, faults);
-  if (r.ok()) takePreloaded(lg, pre);
+  if (r.ok()) {
+    takePreloaded(lg, pre);
+    noteLoadedFile(lg, pre);
+  }
   ModalClose(*lg.tk, lg.params, saved);
   return r;
 }
@@ -257,9 +311,16 @@ FileResult loadContestData(Logger& lg) {
 FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n) {
   OpenFile file;
   FileResult r = fileOpenWrite(lg.tk->machine->fileFaults, lg.dataFile, file);
+  if (!r.ok()) {
+    showFileError(lg, "writing record " + std::to_string(n) + " to", r);
+    return r;
+  }
+  // A file changed behind the logger's back gets the store's whole log, the contact in it.
+  const bool whole = changedBehind(lg, file) || lg.logFile.wholeDue;
   int64_t size = 0;
-  if (r.ok()) r = fileLength(file, size);
-  if (r.ok()) {
+  if (whole) {
+    r = writeWholeLog(lg, file, true);
+  } else if (r = fileLength(file, size); r.ok()) {
     // Contacts the file does not have yet (their write failed on a full disk) go first, in
     // order: a record written past them would leave a hole that loads as an empty contact.
     const int32_t first = static_cast<int32_t>(std::min<int64_t>(size / kRecordSize + 1, n));
@@ -268,19 +329,24 @@ FileResult writeRecord(Logger& lg, const ContactRecord& buffer, int32_t n) {
     r = fileWriteJournaled(file, contestJournal(lg.dataFile),
                            {{int64_t{first - 1} * kRecordSize, block.data(), block.size()}});
   }
-  if (r.ok()) r = fileClose(file);
+  r = finishWrite(lg, file, r, whole);
   if (!r.ok()) showFileError(lg, "writing record " + std::to_string(n) + " to", r);
+  if (r.ok() && whole) sayLogChanged(lg);
   return r;
 }
 
 FileResult writeAllRecords(Logger& lg, bool report) {
   OpenFile file;
   FileResult r = fileOpenWrite(lg.tk->machine->fileFaults, lg.dataFile, file);
-  Changes changes;
-  if (r.ok()) r = changedRecords(lg, file, report, changes);
-  if (r.ok()) r = fileWriteJournaled(file, contestJournal(lg.dataFile), changes.pieces);
-  if (r.ok()) r = fileClose(file);
+  if (!r.ok()) {
+    if (report) showFileError(lg, "writing", r);
+    return r;
+  }
+  const bool whole = changedBehind(lg, file) || lg.logFile.wholeDue;
+  r = whole ? writeWholeLog(lg, file, report) : writeChanges(lg, file, report);
+  r = finishWrite(lg, file, r, whole);
   if (!r.ok() && report) showFileError(lg, "writing", r);
+  if (r.ok() && whole && report) sayLogChanged(lg);
   return r;
 }
 

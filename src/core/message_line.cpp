@@ -18,7 +18,7 @@ struct Message {
 // Every message is as wide as the box's inside (code 1 one column less), so the next one
 // always covers the last. The tones are sounded before the text.
 // clang-format off
-constexpr std::array<Message, 21> kMessages = {{
+constexpr std::array<Message, 22> kMessages = {{
     {1, 0, 0,     "     Logging QSO *********** F1 = Validate Entry   ESC = Quit      "},
     {2, 0, 0,     " Editing Previous QSO ** F1 = Validate Changes  ESC = Abort changes "},
     {3, 0, 0,     "         Select Item to Edit and Press Enter  ESC = Abort           "},
@@ -43,6 +43,8 @@ constexpr std::array<Message, 21> kMessages = {{
     {21, 200, 15, "     ********  Incomplete QSO - PREC is empty  ********             "},
     {22, 200, 15, "     ********  Incomplete QSO - Check is empty  ********            "},
     {23, 200, 15, "     ********  Incomplete QSO - Section is empty  ********          "},
+    // Another program changed ss.dat: the store's log was written over it whole.
+    {24, 200, 15, "  ****  SS.DAT CHANGED outside the logger - log written whole  **** "},
 }};
 // clang-format on
 

@@ -30,6 +30,7 @@ enum MessageCode : int {
   kMsgEmptyPrec,          // ... PREC is empty
   kMsgEmptyCheck,         // ... Check is empty
   kMsgEmptySection,       // ... Section is empty
+  kMsgLogChanged = 24,    // SS.DAT CHANGED outside the logger (with the refusal tone)
 };
 
 // Message `code` on row 22 from column 7 in yellow on black, after its tone if it has one.

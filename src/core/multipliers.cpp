@@ -1,8 +1,10 @@
 #include "core/multipliers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/plain_screen.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
+#include "platform/parallel.h"
 #include "toolkit/number_form.h"
 #include "toolkit/record_store.h"
 
@@ -74,24 +77,111 @@ int firstEmptyWorkedEntry(ContestData& c) {
 }
 
 // The sections met so far in a pass, by their three bytes with a..z folded: one bit for
-// each of the 2^24 keys (2 MB), so that a whole log is numbered in one pass.
+// each of the 2^24 keys, so that a whole log is numbered in one pass. The bits lie in
+// blocks of 4,096 keys made only when a key in them is first met: a log's sections touch
+// a few blocks, and a pass in four stretches holds four of these at once.
 class SectionsSeen {
  public:
-  SectionsSeen() : bits_(size_t{1} << 18) {}
-  // True when the section had not been met before.
-  bool add(const ContactRecord& r) {
+  SectionsSeen() : blocks_(kBlocks) {}
+  static uint32_t keyOf(const ContactRecord& r) {
     uint32_t key = 0;
     for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
-    uint64_t& word = bits_[key >> 6];
+    return key;
+  }
+  // True when the section had not been met before.
+  bool add(uint32_t key) {
+    std::unique_ptr<Block>& block = blocks_[key >> kBlockBits];
+    if (!block) block = std::make_unique<Block>();
+    uint64_t& word = (*block)[(key >> 6) & (kBlockWords - 1)];
     const uint64_t bit = uint64_t{1} << (key & 63);
     const bool fresh = (word & bit) == 0;
     word |= bit;
     return fresh;
   }
+  bool add(const ContactRecord& r) { return add(keyOf(r)); }
 
  private:
-  std::vector<uint64_t> bits_;
+  static constexpr int kBlockBits = 12;
+  static constexpr size_t kBlocks = size_t{1} << (24 - kBlockBits);
+  static constexpr size_t kBlockWords = (size_t{1} << kBlockBits) / 64;
+  using Block = std::array<uint64_t, kBlockWords>;
+  std::vector<std::unique_ptr<Block>> blocks_;
 };
+
+// Multiplier k's two characters for the record, or two blanks for none (k = 0).
+void setMultNumberOrNone(char (&field)[2], int32_t k) {
+  if (k == 0) {
+    std::memcpy(field, "  ", sizeof field);
+  } else {
+    setMultNumber(field, k);
+  }
+}
+
+// Writes k into the record's multiplier number where it differs: a log numbered right
+// stays untouched. True when it wrote.
+bool renumbered(ContactRecord& record, int32_t k) {
+  char number[2];
+  setMultNumberOrNone(number, k);
+  if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
+  std::memcpy(record.multNumber, number, sizeof number);
+  return true;
+}
+
+// One stretch of a long log, scanned on a thread of its own: the sections met for the
+// first time in it, in record order, and the contacts in it that carry a multiplier number.
+struct StretchScan {
+  int32_t first = 0;
+  int32_t last = 0;
+  std::vector<std::pair<uint32_t, int32_t>> firsts;  // section key, contact
+  std::vector<int32_t> numbered;
+};
+
+void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan) {
+  SectionsSeen seen;
+  for (int32_t n = scan.first; n <= scan.last; ++n) {
+    const ContactRecord& r = records[n - from];
+    const uint32_t key = SectionsSeen::keyOf(r);
+    if (seen.add(key)) scan.firsts.emplace_back(key, n);
+    if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
+  }
+}
+
+// A log this long is counted in stretches at once (numberInStretches); a shorter one in
+// one pass is as quick.
+constexpr int32_t kStretchedFrom = 200000;
+
+// numberAll for a long log the store holds in place, records 1..last from `records`: the
+// stretches are scanned at once; then, in record order, a section first met in a stretch
+// and in none before brings the next multiplier. Only the contacts whose number is wrong
+// are written: the multipliers, and those that carry a number they should not.
+int32_t numberInStretches(Logger& lg, SectionsSeen& seen, ContactRecord* records, int32_t last) {
+  std::vector<StretchScan> scans(kMaxParallelParts);
+  const int32_t each =
+      (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());
+  for (size_t i = 0; i < scans.size(); ++i) {
+    scans[i].first = 1 + static_cast<int32_t>(i) * each;
+    scans[i].last = std::min(last, scans[i].first + each - 1);
+  }
+  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i]); });
+  ContestData& c = lg.contest;
+  std::vector<int32_t> multipliers;  // contact numbers, in order
+  for (const StretchScan& scan : scans) {
+    for (const auto& [key, n] : scan.firsts) {
+      if (!seen.add(key)) continue;
+      multipliers.push_back(n);
+      const auto k = static_cast<int32_t>(multipliers.size());
+      if (k <= workedEntries(c)) workedEntry(c, k) = upperSection(records[n - 1]);
+      renumbered(records[n - 1], k);
+    }
+  }
+  for (const StretchScan& scan : scans) {
+    for (int32_t n : scan.numbered) {
+      if (!std::binary_search(multipliers.begin(), multipliers.end(), n))
+        renumbered(records[n - 1], 0);
+    }
+  }
+  return static_cast<int32_t>(multipliers.size());
+}
 
 // Numbers every contact the store gives, in record order; returns the multipliers found.
 // A contact it cannot give keeps its slot as it is, and the pass goes on.
@@ -102,17 +192,19 @@ int32_t numberAll(Logger& lg) {
   // blank, counts as worked, so a blank section never brings a multiplier.
   ContactRecord work = blankRecord();
   if (StoreGet(*lg.tk, c.storeHandle, 0, &work) == 0) seen.add(work);
+  uint8_t* elements = nullptr;
+  if (c.qsoCount >= kStretchedFrom && c.qsoCount < c.capacity &&
+      StoreElements(*lg.tk, c.storeHandle, 1, c.qsoCount, elements) == 0) {
+    return numberInStretches(lg, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
+  }
   int32_t count = 0;
   changeContacts(lg, 1, c.qsoCount, true, [&](int32_t, ContactRecord& record) {
-    char number[2] = {' ', ' '};
-    if (seen.add(record)) {
-      setMultNumber(number, ++count);
+    const bool fresh = seen.add(record);
+    if (fresh) {
+      ++count;
       if (count <= workedEntries(c)) workedEntry(c, static_cast<int>(count)) = upperSection(record);
     }
-    // A number that did not change is not written: a log numbered right stays untouched.
-    if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
-    std::memcpy(record.multNumber, number, sizeof number);
-    return true;
+    return renumbered(record, fresh ? count : 0);
   });
   return count;
 }

@@ -467,6 +467,20 @@ FileResult fileLength(OpenFile& file, int64_t& size) {
   return {};
 }
 
+FileResult fileIdentity(OpenFile& file, FileIdentity& identity) {
+  struct stat st {};
+  identity = {};
+  if (::fstat(file.fd, &st) != 0) return failure(errno);
+  identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+              static_cast<int64_t>(st.st_size)};
+  return {};
+}
+
+FileResult fileCut(OpenFile& file, int64_t size) {
+  if (::ftruncate(file.fd, static_cast<off_t>(size)) != 0) return failure(errno);
+  return {};
+}
+
 FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size) {
   return writeAll(file, data, size, static_cast<off_t>(offset));
 }

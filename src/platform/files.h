@@ -60,6 +60,17 @@ FileResult fileReadAt(OpenFile& file, int64_t offset, char* out, size_t size, si
 FileResult fileOpenWrite(FileFaults* faults, const std::string& name, OpenFile& file);
 // The open file's length now.
 FileResult fileLength(OpenFile& file, int64_t& size);
+// Which file the open one is (its device and inode) and its length now. Two opens of one
+// name give the same device and inode only while no other file has been put in its place.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileResult fileIdentity(OpenFile& file, FileIdentity& identity);
+// Cuts the open file to `size` bytes.
+FileResult fileCut(OpenFile& file, int64_t size);
 FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size);
 // Writes as fileWriteAt does, but a failure (a full disk part of the way through) leaves
 // the file as it was: the bytes it had there are put back, and what the write added past

@@ -3,19 +3,53 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
+#include <vector>
+
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
 
-size_t roundUp(size_t bytes, size_t page) { return (bytes + page - 1) / page * page; }
+// The size of a huge page on the systems this runs on.
+constexpr size_t kHugePage = size_t{2} << 20;
+// A read split into parts, none smaller than a huge page.
+constexpr size_t kMinPart = kHugePage;
 
-// Fresh anonymous memory over [start, start + bytes), in place of whatever was there.
-bool freshMemory(uint8_t* start, size_t bytes) {
-  return ::mmap(start, bytes, PROT_READ | PROT_WRITE,
-                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0) != MAP_FAILED;
+size_t roundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+struct Part {
+  size_t from = 0;  // file offset, and offset from the destination
+  size_t to = 0;
+  size_t got = 0;  // bytes read from `from` on
+  int error = 0;
+};
+
+// One part of the file, read until it is whole, the file ends or a read fails.
+void readPart(int fd, uint8_t* dest, Part& part) {
+  while (part.from + part.got < part.to) {
+    const size_t at = part.from + part.got;
+    const ssize_t n = ::pread(fd, dest + at, part.to - at, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) part.error = errno;
+    if (n <= 0) return;
+    part.got += static_cast<size_t>(n);
+  }
+}
+
+// The parts of a read of `length` bytes: each a whole number of huge pages but the last,
+// so that no two threads fill the same page.
+std::vector<Part> partsOf(size_t length) {
+  const size_t count = std::clamp<size_t>(length / kMinPart, 1, kMaxParallelParts);
+  const size_t each = roundUp((length + count - 1) / count, kHugePage);
+  std::vector<Part> parts;
+  for (size_t from = 0; from < length; from += each) {
+    parts.push_back({from, std::min(length, from + each), 0, 0});
+  }
+  return parts;
 }
 
 }  // namespace
@@ -45,15 +79,10 @@ size_t memoryPageSize() {
 }
 
 bool memoryReserve(size_t bytes, MemoryBlock& block) {
-  return memoryReserveLeading(bytes, 0, block);
-}
-
-bool memoryReserveLeading(size_t bytes, size_t lead, MemoryBlock& block) {
   memoryRelease(block);
-  const size_t page = memoryPageSize();
-  if (bytes == 0 || lead > page) return false;
-  const size_t skip = lead == 0 ? 0 : page - lead;
-  const size_t total = roundUp(skip + bytes, page);
+  if (bytes == 0) return false;
+  // A huge page more than asked for, so that the base can move up to a boundary.
+  const size_t total = roundUp(bytes, memoryPageSize()) + kHugePage;
   void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
@@ -63,32 +92,24 @@ bool memoryReserveLeading(size_t bytes, size_t lead, MemoryBlock& block) {
 #endif
   block.region = static_cast<uint8_t*>(p);
   block.regionSize = total;
-  block.base = block.region + skip;
+  block.base = block.region + (kHugePage - reinterpret_cast<uintptr_t>(p) % kHugePage) % kHugePage;
   block.size = bytes;
   return true;
 }
 
-int memoryMapFile(MemoryBlock& block, size_t at, int fd, size_t length) {
-  const size_t page = memoryPageSize();
-  if (block.base == nullptr || length == 0 || at > block.size) return EINVAL;
-  uint8_t* start = block.base + at;
-  const size_t mapped = roundUp(length, page);
-  const size_t room = block.regionSize - static_cast<size_t>(start - block.region);
-  if (reinterpret_cast<uintptr_t>(start) % page != 0 || mapped > room) return EINVAL;
-  if (::mmap(start, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
-    const int error = errno;
-    // A fixed mapping that failed may have taken the old one away with it.
-    if (!freshMemory(start, mapped)) memoryRelease(block);
-    return error;
+int memoryReadFile(MemoryBlock& block, size_t at, int fd, size_t length, size_t& got) {
+  got = 0;
+  if (block.base == nullptr || at > block.size || length > block.size - at) return EINVAL;
+  if (length == 0) return 0;
+  std::vector<Part> parts = partsOf(length);
+  uint8_t* dest = block.base + at;
+  runInParts(parts.size(), [&](size_t i) { readPart(fd, dest, parts[i]); });
+  for (const Part& part : parts) {
+    if (part.error != 0) return part.error;
+    got += part.got;
+    if (part.from + part.got < part.to) break;  // the file ends in this part
   }
-  int error = EINVAL;  // a system that cannot read the pages in ahead
-#ifdef MADV_POPULATE_READ
-  if (::madvise(start, length, MADV_POPULATE_READ) == 0) return 0;
-  error = errno;
-#endif
-  // Pages that cannot be read (EFAULT: a touch would fault) are not left in the block.
-  if (!freshMemory(start, mapped)) memoryRelease(block);
-  return error;
+  return 0;
 }
 
 void memoryRelease(MemoryBlock& block) {

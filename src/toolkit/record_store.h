@@ -31,11 +31,10 @@ int StoreGet(Toolkit& tk, int16_t handle, int32_t n, void* buffer);
 
 // The array takes `block` as its memory, in place of its own: elements 1..filled already
 // hold their bytes there (at n x the element size, as always), and element 0 and the rest
-// of the last page become copies of the template. For a log read or mapped straight from
-// its file into memory, before the terminal was taken: nothing past `filled` is taken to
-// read as zeros, and nothing else is written (a mapped page is copied only where it is
-// written). 0; -1 bad handle; -2 when the block is smaller than the array or `filled` does
-// not fit in it (the block is left with the caller).
+// of the last page become copies of the template. For a log read straight from its file
+// into memory, before the terminal was taken: nothing past `filled` is taken to read as
+// zeros, and nothing else is written. 0; -1 bad handle; -2 when the block is smaller than
+// the array or `filled` does not fit in it (the block is left with the caller).
 int StoreAdopt(Toolkit& tk, int16_t handle, MemoryBlock& block, int32_t filled);
 
 // Elements first..first + count - 1 in place, one after the other from `elements`, for a

@@ -84,7 +84,7 @@ TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBla
   }
 }
 
-// Whether the process has the file mapped, as /proc/self/maps lists it.
+// Whether the process has the file mapped, as /proc/self/maps lists it: it never should.
 bool fileMapped(const fs::path& file) {
   std::ifstream maps("/proc/self/maps");
   const std::string name = fs::absolute(file).string();
@@ -97,33 +97,36 @@ bool fileMapped(const fs::path& file) {
   return false;
 }
 
-// The store's memory is the file mapped as a private copy: the store's writes stay its
-// own until the program writes the file, and the mapping goes with the store.
-TEST_F(ContestFileTest, TheLoadMapsTheFileAndTheStoresWritesStayItsOwn) {
+// The store's memory is its own copy of the file, never the file mapped in: the store's
+// writes stay its own until the program writes the file, and another program that cuts the
+// file short or writes other contacts into it changes nothing in the store.
+TEST_F(ContestFileTest, TheLoadReadsTheFileIntoTheStoresOwnMemory) {
   std::string data;
   for (int n = 1; n <= 300; ++n) data += testRecord(n);
   ASSERT_TRUE(fileReplace("ss.dat", data).ok());
   ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
-  EXPECT_TRUE(fileMapped("ss.dat"));
+  EXPECT_FALSE(fileMapped("ss.dat"));
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   ASSERT_EQ(rig.lg.contest.qsoCount, 300);
-  EXPECT_TRUE(fileMapped("ss.dat"));
+  EXPECT_FALSE(fileMapped("ss.dat"));
   ASSERT_EQ(putRecord(rig.lg, fromBytes(testRecord(9000)), 150), 0);
   EXPECT_EQ(stored(150), testRecord(9000));
   EXPECT_EQ(stored(301), std::string(49, ' '));  // past the file: the template
   std::string after;
   ASSERT_TRUE(fileReadAll("ss.dat", after).ok());
   EXPECT_EQ(after, data);
+  ASSERT_EQ(::truncate("ss.dat", 0), 0);
+  EXPECT_EQ(stored(300), testRecord(300));
+  ASSERT_TRUE(fileReplace("ss.dat", std::string(data.size(), 'x')).ok());
+  EXPECT_EQ(stored(1), testRecord(1));
+  EXPECT_EQ(stored(299), testRecord(299));
   EXPECT_EQ(releaseRecordStore(rig.lg), 0);
-  EXPECT_FALSE(fileMapped("ss.dat"));
-  // Only read, and given back at once.
-  EXPECT_TRUE(preloadOnly().ok());
-  EXPECT_FALSE(fileMapped("ss.dat"));
 }
 
-// A file the system cannot map is read instead: a sysfs attribute, a regular file of 4096
-// bytes by its size that reads as one short line, is 84 records of that line and blanks.
-TEST_F(ContestFileTest, AFileThatCannotBeMappedIsReadInstead) {
+// A file that reads shorter than its size says is read for what it has: a sysfs attribute,
+// a regular file of 4096 bytes by its size that reads as one short line, is 84 records of
+// that line and blanks.
+TEST_F(ContestFileTest, AFileThatReadsShorterThanItsSizeIsItsBytesAndBlanks) {
   const char* const candidates[] = {"/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum"};
   const char* name = nullptr;
   for (const char* c : candidates) {
@@ -134,7 +137,6 @@ TEST_F(ContestFileTest, AFileThatCannotBeMappedIsReadInstead) {
   ASSERT_TRUE(fileReadAll(name, text).ok());
   ASSERT_LT(text.size(), 49u);
   ASSERT_TRUE(preloadContestFile(name, rig.lg.preload).ok());
-  EXPECT_FALSE(fileMapped(name));
   EXPECT_EQ(rig.lg.preload.records, 84);
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   ASSERT_EQ(rig.lg.contest.qsoCount, 84);

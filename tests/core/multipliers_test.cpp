@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,51 @@ TEST_F(MultipliersTest, TheOnePassRenumberingEqualsTheQuadraticDefinitionOnRando
           << "round " << round << ", record " << n;
     }
   }
+}
+
+// A log long enough to be counted in stretches at once (250,000 contacts): the same numbers
+// as the definition. Sections first met at a stretch's first and last contact, one met
+// only in the last stretch, one met in every stretch, case variants, and old numbers on
+// contacts that must lose them.
+TEST_F(MultipliersTest, ALongLogCountedInStretchesEqualsTheDefinition) {
+  constexpr int32_t kCount = 250000;
+  const char* sections[] = {"CT", "ct", "EMA", "ema", "LA", "", "[A", "{a", "\x82X", "\xA2X", "NT"};
+  const char* oldNumbers[] = {"  ", "  ", "  ", " 1", "99", "xx"};
+  std::mt19937 random(20261221);
+  std::vector<ContactRecord> elements{blankRecord()};
+  for (int32_t n = 1; n <= kCount; ++n) {
+    const char* section = sections[random() % std::size(sections)];
+    // The stretches are a quarter each: these fall on their edges or only in the last.
+    if (n == 62500 || n == 62501 || n == 125000) section = n == 62501 ? "wma" : "WMA";
+    if (n == 249999) section = "YU";
+    if (n % 62500 == 7) section = "pac";
+    const Contact c{"20", "K1A", section};
+    ContactRecord r = contactRecord(c, n);
+    setField(r.multNumber, oldNumbers[random() % std::size(oldNumbers)]);
+    elements.push_back(r);
+    ASSERT_EQ(putRecord(rig.lg, r, n), 0);
+  }
+  rig.lg.contest.qsoCount = kCount;
+  renumberMultipliers(rig.lg, 0);
+  // The definition: a contact brings the next multiplier when no contact before it, nor
+  // element 0, has its section, a..z folded.
+  std::set<std::string> seen{"   "};
+  std::vector<std::string> worked;
+  for (int32_t n = 1; n <= kCount; ++n) {
+    std::string folded = std::string(elements[n].section, 3);
+    for (char& ch : folded) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+    ContactRecord want = elements[static_cast<size_t>(n)];
+    setField(want.multNumber, "");
+    if (seen.insert(folded).second) {
+      worked.push_back(fieldText(want.section));
+      for (char& ch : worked.back()) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+      const std::string number = std::to_string(worked.size());
+      setField(want.multNumber, std::string(2 - number.size(), ' ') + number);
+    }
+    ASSERT_EQ(bytesOf(stored(n)), bytesOf(want)) << "record " << n;
+  }
+  EXPECT_EQ(rig.lg.contest.multCount, static_cast<int16_t>(worked.size()));
+  EXPECT_EQ(rig.lg.contest.workedSections.items, workedList(worked));
 }
 
 // A log longer than the store holds, as the load leaves it: contacts 328..330 cannot be

@@ -1,6 +1,6 @@
-// A log that spans several pages, mapped into the store at start-up as main does it, then
-// added to, corrected and renumbered while the mapping lives: the store, ss.dat after the
-// orderly end and the next start all hold the same, right contacts.
+// A log that spans several pages, read into the store at start-up as main does it, then
+// added to, corrected and renumbered: the store, ss.dat after the orderly end and the next
+// start all hold the same, right contacts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,7 +50,7 @@ std::string withoutOffTime(std::string r) {
   return r.replace(offsetof(ContactRecord, offTime), sizeof(ContactRecord::offTime), "    ");
 }
 
-TEST(MappedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAndTheFile) {
+TEST(PreloadedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAndTheFile) {
   std::string log;
   for (int n = 1; n <= kContacts; ++n) log += bytesOf(contact(n));
   ASSERT_TRUE(fileReplace(kContestFile, log).ok());
@@ -110,7 +110,7 @@ TEST(MappedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAndThe
   // The orderly end gives the run's last contact its off time.
   EXPECT_EQ(withoutOffTime(record(after, kContacts + 1)), withoutOffTime(added));
 
-  // The next start maps the file the end wrote and holds it as it is.
+  // The next start reads the file the end wrote and holds it as it is.
   test::LoggerRig rig;
   ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
   std::string loaded;
