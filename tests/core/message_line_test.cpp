@@ -91,7 +91,7 @@ TEST(MessageLine, EveryMessageHasItsTextWidthColourAndTone) {
 }
 
 TEST(MessageLine, CodesWithoutAMessageShowAndSoundNothing) {
-  for (int code : {0, 8, 15, 24, -1, 32767}) {
+  for (int code : {0, 8, 15, 25, -1, 32767}) {
     test::LoggerRig rig;
     markRow(rig);
     rig.run([&] { showMessage(rig.lg, code); });
