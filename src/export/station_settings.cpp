@@ -121,12 +121,12 @@ std::string readStationConf(const std::string& text, StationSettings& s) {
   StationSource source;
   size_t start = 0;
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
-    size_t end = text.find('\n', start);
+    // A file saved on another system may end its lines with CR LF or with CR alone: a
+    // key read as the rest of a comment would be dropped without a word.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    // A file written on another system may end its lines with CR LF.
-    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
-    const std::string line = TrimBlanks(text.substr(start, length));
-    start = end + 1;
+    const std::string line = TrimBlanks(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     source.where = std::string(kStationFile) + " line " + std::to_string(lineNumber);
     // A # only starts a comment at the start of a line: a soapbox may hold one.
     if (line.empty() || line[0] == '#') continue;

@@ -65,8 +65,9 @@ struct StationSource {
 std::string setStationValue(StationSettings& s, StationSource& source, const StationKey& key,
                             const std::string& value, bool replacing);
 
-// Reads station.conf's text: blank lines and lines starting with # are skipped, every
-// other line is `key = value`. The first error, naming its line, or an empty string.
+// Reads station.conf's text, its lines ended by LF, CR LF or CR alike: blank lines and
+// lines starting with # are skipped, every other line is `key = value`. The first error, naming its
+// line, or an empty string.
 std::string readStationConf(const std::string& text, StationSettings& s);
 
 // station.conf of the current directory read into `s`, when there is one: its first
