@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "airtime/air_time.h"
 #include "core/contest_data.h"
 #include "core/rules_choice.h"
 #include "export/export_log.h"
@@ -125,6 +127,28 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// Whether -o names `own`, one of the logger's files in this folder: the same file by the
+// system's word (a link, a hard link, any path to it), or, for one not made yet, a file
+// of that name in this folder, which the export would make in its place.
+bool namesOwnFile(const std::string& out, const char* own) {
+  if (sameFile(out, own)) return true;
+  const std::filesystem::path path(out);
+  const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
+  return path.filename() == own && sameFile(folder, ".");
+}
+
+// The files the logger keeps in the contest folder: an export written over one of them
+// would lose the log, its rules, the station or the air time.
+constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile, kAirTimeFile};
+
+std::string outputRefusal(const Request& r) {
+  if (r.outFile.empty()) return {};
+  for (const char* own : kOwnFiles) {
+    if (namesOwnFile(r.outFile, own)) return "-o " + r.outFile + " would write over " + own;
+  }
+  return {};
+}
+
 // The rules the log is kept under, held against the ones the settings ask for; the export
 // never changes what ss.rules remembers.
 std::string exportRules(const Request& r, const StationSettings& s, ContestRules& rules) {
@@ -144,17 +168,13 @@ std::string exportRules(const Request& r, const StationSettings& s, ContestRules
 }
 
 std::string runRequest(const Request& r, std::FILE* out) {
+  if (std::string error = outputRefusal(r); !error.empty()) return error;
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
   ContestRules rules{};
   if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
   ExportLog log(rules);
   if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
-  for (const char* own : {kContestFile, kStationFile}) {
-    if (!r.outFile.empty() && sameFile(r.outFile, own)) {
-      return "-o " + r.outFile + " would write over " + own;
-    }
-  }
   if (std::string error = loadExportLog(log); !error.empty()) return error;
   return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
                            : writeExportFile(r.format, log, s, r.outFile);

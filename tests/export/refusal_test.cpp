@@ -184,6 +184,45 @@ TEST_P(Refused, SaysWhyExitsWith2AndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Export, Refused, ::testing::ValuesIn(kRefusals),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// -o never names one of the logger's own files, whatever path reaches it: the file is the
+// same one when the system says so (a link, a hard link, another path to it), and a file
+// not made yet is the same one when it would stand in this folder under that name.
+TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
+  struct Case {
+    const char* output;
+    const char* owner;  // the file it would write over
+  };
+  const Case cases[] = {
+      {"station.conf", "station.conf"}, {"./station.conf", "station.conf"},
+      {"ss.rules", "ss.rules"},         {"airtime.dat", "airtime.dat"},
+      {"hard-link.cbr", "ss.dat"},      {"sym-link.cbr", "station.conf"},
+      {"sub/../ss.rules", "ss.rules"},
+  };
+  for (const bool rulesMade : {true, false}) {
+    for (const Case& c : cases) {
+      writeLog(sampleLog());
+      writeFile("station.conf", kStationConf);
+      writeFile("airtime.dat", std::string("\x2a\x00", 2));
+      std::filesystem::remove("ss.rules");
+      if (rulesMade) writeFile("ss.rules", "1990\n");
+      std::filesystem::create_directory("sub");
+      std::filesystem::remove("hard-link.cbr");
+      std::filesystem::create_hard_link("ss.dat", "hard-link.cbr");
+      std::filesystem::remove("sym-link.cbr");
+      std::filesystem::create_symlink("station.conf", "sym-link.cbr");
+      const std::string before = readFile(c.owner);
+      const CommandRun run = runExport({"cabrillo", "-o", c.output});
+      const std::string what = std::string(c.output) + (rulesMade ? "" : ", no ss.rules yet");
+      EXPECT_EQ(run.code, 2) << what;
+      EXPECT_EQ(run.err,
+                "sslog export: -o " + std::string(c.output) + " would write over " + c.owner + "\n")
+          << what;
+      EXPECT_EQ(readFile(c.owner), before) << what;
+      EXPECT_EQ(std::filesystem::exists("ss.rules"), rulesMade) << what;
+    }
+  }
+}
+
 TEST(Refused, AnArgumentErrorShowsTheUsageLine) {
   const CommandRun run = runExport({"pdf"});
   EXPECT_EQ(run.code, 2);
