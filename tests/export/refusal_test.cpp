@@ -223,6 +223,55 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
   }
 }
 
+// A time is hhmm with minutes 00..59: one of 60..69 passes a test of its tens digit
+// against '6' made one too wide, whichever way the line is made (after a contact of the
+// same band and date the Cabrillo line takes the quick way).
+TEST(Refused, ATimeWithMinutesFrom60To69) {
+  for (const char* time : {"1260", "0060", "2369", "0965"}) {
+    std::vector<Contact> log = sampleLog();
+    log.push_back(log.back());
+    log.back().onTime = time;
+    for (const char* format : {"cabrillo", "adif"}) {
+      writeLog(log);
+      writeFile("station.conf", kStationConf);
+      const CommandRun run = runExport({format});
+      EXPECT_EQ(run.code, 2) << format << " " << time;
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                "sslog export: contact 7: the time '" + std::string(time) + "' is not a time hhmm")
+          << format;
+      EXPECT_EQ(run.out, "") << format << " " << time;
+    }
+  }
+}
+
+// The store holds at most 999,998 contacts: a log of one more is refused before any of it
+// is loaded, with a message of its own, and the largest log is written whole.
+TEST(Refused, ALogOfMoreContactsThanTheLoggerKeeps) {
+  const std::string one = logBytes({sampleLog()[3]});
+  std::string bytes;
+  bytes.reserve(one.size() * 999'999);
+  for (int i = 0; i < 999'999; ++i) bytes += one;
+  writeFile("ss.dat", bytes);
+  writeFile("station.conf", kStationConf);
+  writeFile("log.cbr", "the old file\n");
+  const CommandRun refused = runExport({"cabrillo", "-o", "log.cbr"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err,
+            "sslog export: ss.dat holds 999999 contacts; the logger keeps at most 999998\n");
+  EXPECT_EQ(readFile("log.cbr"), "the old file\n");
+
+  bytes.resize(bytes.size() - one.size());
+  writeFile("ss.dat", bytes);
+  const CommandRun written = runExport({"cabrillo", "-o", "log.cbr"});
+  ASSERT_EQ(written.code, 0) << written.err;
+  const std::string log = readFile("log.cbr");
+  EXPECT_NE(log.find("CLAIMED-SCORE: 1999996\r\n"), std::string::npos);
+  const std::string end =
+      "\r\nQSO: 14000 CW 1994-11-06 0115 W1XYZ      999998 A 07 CT  K9ZO       4444 A 69 IL\r\n"
+      "END-OF-LOG:\r\n";
+  EXPECT_EQ(log.substr(log.size() - end.size()), end);
+}
+
 TEST(Refused, AnArgumentErrorShowsTheUsageLine) {
   const CommandRun run = runExport({"pdf"});
   EXPECT_EQ(run.code, 2);
