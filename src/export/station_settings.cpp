@@ -6,6 +6,7 @@
 
 #include "core/contest_data.h"
 #include "core/section_table.h"
+#include "export/printable.h"
 #include "platform/files.h"
 #include "toolkit/text_services.h"
 
@@ -98,6 +99,10 @@ const StationKey* findStationKey(std::string_view name) {
 std::string setStationValue(StationSettings& s, StationSource& source, const StationKey& key,
                             const std::string& value, bool replacing) {
   const auto index = static_cast<size_t>(&key - kKeys);
+  if (!isPrintableText(value)) {
+    return source.where + ": " + std::string(key.name) + " '" + shownText(value) +
+           "' is not printable ASCII";
+  }
   const std::string v = key.upper ? upper(value) : value;
   if (!v.empty() && !isAllowed(key, v)) {
     return source.where + ": " + std::string(key.name) + " '" + value + "' is not one of " +

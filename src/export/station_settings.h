@@ -59,9 +59,10 @@ struct StationSource {
   std::vector<bool> given = std::vector<bool>(stationKeys().size(), false);
 };
 
-// Stores one value: upper-cased when the key says so and checked against its allowed
-// values; an empty value leaves the key unused. `replacing` (an option) first drops what
-// the file gave. Returns the error, or an empty string.
+// Stores one value: printable ASCII, as the exports may hold no other byte, upper-cased
+// when the key says so and checked against its allowed values; an empty value leaves the key
+// unused. `replacing` (an option) first drops what the file gave. Returns the error, or an empty
+// string.
 std::string setStationValue(StationSettings& s, StationSource& source, const StationKey& key,
                             const std::string& value, bool replacing);
 
