@@ -30,7 +30,11 @@ void writeHeader(const ExportLog& log, const StationSettings& s, ExportOut& out)
   tag(out, "LOCATION", s.section);
   optionalTag(out, "CATEGORY-OPERATOR", s.categoryOperator);
   optionalTag(out, "CATEGORY-ASSISTED", s.categoryAssisted);
+  // Sweepstakes is one contest on every band, in one mode a log.
+  tag(out, "CATEGORY-BAND", "ALL");
+  tag(out, "CATEGORY-MODE", s.mode == "CW" ? "CW" : "SSB");
   optionalTag(out, "CATEGORY-POWER", s.categoryPower);
+  optionalTag(out, "CATEGORY-STATION", s.categoryStation);
   optionalTag(out, "CATEGORY-TRANSMITTER", s.categoryTransmitter);
   tag(out, "CLAIMED-SCORE", std::to_string(contestScore(log.lg.contest)));
   optionalTag(out, "OPERATORS", s.operators);

@@ -13,6 +13,7 @@
 #include "airtime/air_time.h"
 #include "core/contest_data.h"
 #include "core/rules_choice.h"
+#include "export/categories.h"
 #include "export/export_log.h"
 #include "export/export_write.h"
 #include "export/station_settings.h"
@@ -175,6 +176,10 @@ std::string runRequest(const Request& r, std::FILE* out) {
   if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
   ExportLog log(rules);
   if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
+  // Only the Cabrillo header has categories: ADIF is not refused for them.
+  if (r.format == ExportFormat::Cabrillo) {
+    if (std::string error = settleCategories(s); !error.empty()) return error;
+  }
   if (std::string error = loadExportLog(log); !error.empty()) return error;
   return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
                            : writeExportFile(r.format, log, s, r.outFile);

@@ -23,6 +23,9 @@ constexpr std::array<std::string_view, 3> kPowerCategories = {"HIGH", "LOW", "QR
 constexpr std::array<std::string_view, 5> kTransmitterCategories = {"ONE", "TWO", "LIMITED",
                                                                     "UNLIMITED", "SWL"};
 constexpr std::array<std::string_view, 2> kAssistedCategories = {"ASSISTED", "NON-ASSISTED"};
+constexpr std::array<std::string_view, 12> kStationCategories = {
+    "DISTRIBUTED",     "FIXED",    "MOBILE",     "PORTABLE", "ROVER",  "ROVER-LIMITED",
+    "ROVER-UNLIMITED", "ROVER-50", "EXPEDITION", "HQ",       "SCHOOL", "EXPLORER"};
 constexpr std::array<std::string_view, 2> kRuleSets = {"1990", "CURRENT"};
 constexpr std::span<const std::string_view> kAny;
 
@@ -39,6 +42,7 @@ const StationKey kKeys[] = {
     {"category-power",       &S::categoryPower,       nullptr,     true,  kPowerCategories},
     {"category-transmitter", &S::categoryTransmitter, nullptr,     true,  kTransmitterCategories},
     {"category-assisted",    &S::categoryAssisted,    nullptr,     true,  kAssistedCategories},
+    {"category-station",     &S::categoryStation,     nullptr,     true,  kStationCategories},
     {"operators",            &S::operators,           nullptr,     true,  kAny},
     {"name",                 &S::name,                nullptr,     false, kAny},
     {"address",              nullptr,                 &S::address, false, kAny},

@@ -28,6 +28,7 @@ struct StationSettings {
   std::string categoryPower;
   std::string categoryTransmitter;
   std::string categoryAssisted;
+  std::string categoryStation;
   std::string operators;
   std::string name;
   std::vector<std::string> address;  // one Cabrillo ADDRESS line each

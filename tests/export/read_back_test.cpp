@@ -114,7 +114,8 @@ TEST(ReadBack, CabrilloAndAdifAgreeFieldForField) {
   writeFile("station.conf", kStationConf);
   for (const char* mode : {"CW", "PH"}) {
     const std::string modeOption = std::string("--mode=") + mode;
-    const CommandRun cabrillo = runExport({"cabrillo", modeOption, "--precedence=B"});
+    const CommandRun cabrillo =
+        runExport({"cabrillo", modeOption, "--precedence=B", "--category-power=HIGH"});
     const CommandRun adif = runExport({"adif", modeOption, "--precedence=B"});
     ASSERT_EQ(cabrillo.code, 0) << cabrillo.err;
     ASSERT_EQ(adif.code, 0) << adif.err;
