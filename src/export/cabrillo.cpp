@@ -25,14 +25,14 @@ void optionalTag(ExportOut& out, std::string_view name, std::string_view value) 
 
 void writeHeader(const ExportLog& log, const StationSettings& s, ExportOut& out) {
   tag(out, "START-OF-LOG", "3.0");
-  tag(out, "CONTEST", s.mode == "CW" ? "ARRL-SS-CW" : "ARRL-SS-SSB");
+  tag(out, "CONTEST", isPhone(s) ? "ARRL-SS-SSB" : "ARRL-SS-CW");
   tag(out, "CALLSIGN", s.call);
   tag(out, "LOCATION", s.section);
   optionalTag(out, "CATEGORY-OPERATOR", s.categoryOperator);
   optionalTag(out, "CATEGORY-ASSISTED", s.categoryAssisted);
   // Sweepstakes is one contest on every band, in one mode a log.
   tag(out, "CATEGORY-BAND", "ALL");
-  tag(out, "CATEGORY-MODE", s.mode == "CW" ? "CW" : "SSB");
+  tag(out, "CATEGORY-MODE", isPhone(s) ? "SSB" : "CW");
   optionalTag(out, "CATEGORY-POWER", s.categoryPower);
   optionalTag(out, "CATEGORY-STATION", s.categoryStation);
   optionalTag(out, "CATEGORY-TRANSMITTER", s.categoryTransmitter);
@@ -54,6 +54,7 @@ std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& o
   const size_t room = qsoLineRoom(pieces);
   FieldCache cache;
   cache.rules = log.lg.rules;
+  cache.phone = isPhone(s);
   SerialText serial;
   std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
     char* start = out.room(room);

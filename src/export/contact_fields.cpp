@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "airtime/utc_entry.h"
@@ -13,7 +14,7 @@ namespace sslog {
 namespace {
 
 // clang-format off
-constexpr BandRow kBands[] = {
+constexpr BandRow kCwBands[] = {
     {"160", " 1800", "160M", "1.800"},
     {"80",  " 3500", "80M",  "3.500"},
     {"40",  " 7000", "40M",  "7.000"},
@@ -21,8 +22,19 @@ constexpr BandRow kBands[] = {
     {"15",  "21000", "15M",  "21.000"},
     {"10",  "28000", "10M",  "28.000"},
 };
+// Phone is allowed only above the CW end of each band but 160: a phone contact stands at
+// the lower edge of its band's phone sub-band.
+constexpr BandRow kPhoneBands[] = {
+    {"160", " 1800", "160M", "1.800"},
+    {"80",  " 3600", "80M",  "3.600"},
+    {"40",  " 7125", "40M",  "7.125"},
+    {"20",  "14150", "20M",  "14.150"},
+    {"15",  "21200", "15M",  "21.200"},
+    {"10",  "28300", "10M",  "28.300"},
+};
 // clang-format on
 static_assert(std::string_view(" 1800").size() == 5, "Cabrillo's freq is five wide");
+static_assert(std::size(kCwBands) == std::size(kPhoneBands));
 
 constexpr char kBandNames[] = "one of 160, 80, 40, 20, 15, 10";
 
@@ -48,9 +60,9 @@ std::string_view trimmed(const char (&field)[N]) {
 }
 
 // "20", "20m" and "20M" are the same band: an operator may type the metres' sign.
-const BandRow* findBand(std::string_view typed) {
+const BandRow* findBand(std::string_view typed, bool phone) {
   if (!typed.empty() && (typed.back() == 'M' || typed.back() == 'm')) typed.remove_suffix(1);
-  for (const BandRow& b : kBands) {
+  for (const BandRow& b : phone ? kPhoneBands : kCwBands) {
     if (b.name == typed) return &b;
   }
   return nullptr;
@@ -98,7 +110,7 @@ bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, Con
                        std::string& error) {
   f.number = n;
   if (cache.band == nullptr || std::memcmp(cache.bandField, r.band, sizeof r.band) != 0) {
-    cache.band = findBand(trimmed(r.band));
+    cache.band = findBand(trimmed(r.band), cache.phone);
     if (cache.band == nullptr) {
       error = contactError(n, "band", trimmed(r.band), kBandNames);
       return false;

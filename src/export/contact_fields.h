@@ -13,7 +13,8 @@
 namespace sslog {
 
 // A band the logger may hold, and what the exports write for it. The exact frequency is
-// not logged, so it is the band's lower edge.
+// not logged, so it is the band's lower edge, or for a phone log that of its phone
+// sub-band.
 struct BandRow {
   std::string_view name;  // as the operator types it
   std::string_view kHz;   // Cabrillo's freq
@@ -38,6 +39,7 @@ struct ContactFields {
 // holds the contest's rules, which say what a check may be.
 struct FieldCache {
   ContestRules rules = ContestRules::Original;
+  bool phone = false;  // the log's mode is phone: the bands' phone edges
   char dateField[8] = {};
   char date[10] = {};
   bool dateKnown = false;
@@ -61,10 +63,9 @@ inline bool isTime(const char (&t)[4]) {
 inline bool readsAsLast(const ContactRecord& r, const FieldCache& cache) {
   const bool sameBand =
       cache.band != nullptr && std::memcmp(cache.bandField, r.band, sizeof r.band) == 0;
-  const bool sameDate =
-      cache.dateKnown && std::memcmp(cache.dateField, r.date, sizeof r.date) == 0;
-  const bool twoDigitCheck = isDigit(r.check[0]) & isDigit(r.check[1]) &
-                             !(r.check[0] == '0' && r.check[1] == '0');
+  const bool sameDate = cache.dateKnown && std::memcmp(cache.dateField, r.date, sizeof r.date) == 0;
+  const bool twoDigitCheck =
+      isDigit(r.check[0]) & isDigit(r.check[1]) & !(r.check[0] == '0' && r.check[1] == '0');
   return sameBand & sameDate & isTime(r.onTime) & twoDigitCheck;
 }
 

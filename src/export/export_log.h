@@ -8,6 +8,7 @@
 #include "core/contact_walk.h"
 #include "core/contest_data.h"
 #include "export/contact_fields.h"
+#include "export/station_settings.h"
 #include "platform/headless/headless.h"
 #include "toolkit/toolkit.h"
 
@@ -53,9 +54,10 @@ std::string forEachRecord(ExportLog& log, Visit&& visit) {
 // The same walk with each contact read into its fields and handed to visit(fields); the
 // first one that cannot be read is the error.
 template <class Visit>
-std::string forEachContact(ExportLog& log, Visit&& visit) {
+std::string forEachContact(ExportLog& log, const StationSettings& s, Visit&& visit) {
   FieldCache cache;
   cache.rules = log.lg.rules;
+  cache.phone = isPhone(s);
   ContactFields f;
   return forEachRecord(log, [&](int32_t n, const ContactRecord& record, std::string& error) {
     if (readContactFields(n, record, cache, f, error)) visit(f);

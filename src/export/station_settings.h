@@ -76,6 +76,9 @@ std::string readStationConf(const std::string& text, StationSettings& s);
 // error, or an empty string.
 std::string readStationFile(StationSettings& s);
 
+// Whether the log is of the phone contest (mode PH), not the CW one.
+inline bool isPhone(const StationSettings& s) { return s.mode == "PH"; }
+
 // The rules the settings name; none when they name none.
 std::optional<ContestRules> askedRules(const StationSettings& s);
 

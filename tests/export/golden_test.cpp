@@ -116,6 +116,48 @@ TEST(CabrilloColumns, ANumberWiderThanItsColumnIsKeptWholeAndMovesTheRestAlong) 
   EXPECT_NE(run.out.find("CLAIMED-SCORE: 20000\r\n"), std::string::npos);
 }
 
+// Without a frequency in the log, a contact stands at its band's lower edge, and a phone
+// contact at the lower edge of the band's phone sub-band: phone is not allowed at the CW
+// edge. Each band twice, so that the second line of a band is made the quick way.
+TEST(BandEdges, AContactStandsWhereItsModeIsAllowed) {
+  struct Edge {
+    const char* band;
+    const char* cwKHz;
+    const char* phoneKHz;
+    const char* phoneMHz;
+  };
+  const Edge edges[] = {{"160", " 1800", " 1800", "1.800"}, {"80", " 3500", " 3600", "3.600"},
+                        {"40", " 7000", " 7125", "7.125"},  {"20", "14000", "14150", "14.150"},
+                        {"15", "21000", "21200", "21.200"}, {"10m", "28000", "28300", "28.300"}};
+  std::vector<Contact> log;
+  for (const Edge& e : edges) {
+    for (int twice = 0; twice < 2; ++twice) {
+      log.push_back({e.band, "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
+    }
+  }
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const CommandRun cw = runExport({"cabrillo"});
+  const CommandRun phone = runExport({"cabrillo", "--mode=PH"});
+  const CommandRun adif = runExport({"adif", "--mode=PH"});
+  ASSERT_EQ(cw.code, 0) << cw.err;
+  ASSERT_EQ(phone.code, 0) << phone.err;
+  ASSERT_EQ(adif.code, 0) << adif.err;
+  size_t cwAt = 0, phoneAt = 0, adifAt = 0;
+  for (const Edge& e : edges) {
+    for (int twice = 0; twice < 2; ++twice) {
+      cwAt = cw.out.find("\nQSO: ", cwAt + 1);
+      phoneAt = phone.out.find("\nQSO: ", phoneAt + 1);
+      adifAt = adif.out.find("<FREQ:", adifAt + 1);
+      ASSERT_NE(adifAt, std::string::npos);
+      EXPECT_EQ(cw.out.substr(cwAt + 6, 8), std::string(e.cwKHz) + " CW") << e.band;
+      EXPECT_EQ(phone.out.substr(phoneAt + 6, 8), std::string(e.phoneKHz) + " PH") << e.band;
+      const std::string freq = std::to_string(std::string(e.phoneMHz).size()) + ">" + e.phoneMHz;
+      EXPECT_EQ(adif.out.substr(adifAt + 6, freq.size() + 1), freq + " ") << e.band;
+    }
+  }
+}
+
 // Each ADIF value is as long as its tag says, whatever width it has in its record: the
 // record's texts are copied a whole field at once and cut to their length.
 TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {

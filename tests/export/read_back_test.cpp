@@ -59,9 +59,11 @@ std::vector<std::map<std::string, std::string>> adifRecords(const std::string& t
   return out;
 }
 
-const std::map<std::string, std::string> kMetres = {{"1800", "160M"}, {"3500", "80M"},
-                                                    {"7000", "40M"},  {"14000", "20M"},
-                                                    {"21000", "15M"}, {"28000", "10M"}};
+// Each band's lower edge, and that of its phone sub-band.
+const std::map<std::string, std::string> kMetres = {
+    {"1800", "160M"}, {"3500", "80M"},  {"7000", "40M"}, {"14000", "20M"},
+    {"21000", "15M"}, {"28000", "10M"}, {"3600", "80M"}, {"7125", "40M"},
+    {"14150", "20M"}, {"21200", "15M"}, {"28300", "10M"}};
 
 std::vector<Told> fromAdif(const std::string& text) {
   std::vector<Told> out;
@@ -133,7 +135,7 @@ TEST(ReadBack, CabrilloAndAdifAgreeFieldForField) {
     EXPECT_EQ(a[0].myPrec + a[0].myCheck + a[0].mySection, "B07CT");
     EXPECT_EQ(a[1].check, "07");  // "7" as logged
     EXPECT_EQ(a[4].date, "2000-01-01");
-    EXPECT_EQ(a[6].kHz, "14000");  // "20m"
+    EXPECT_EQ(a[6].kHz, std::string(mode) == "CW" ? "14000" : "14150");  // "20m"
   }
 }
 
