@@ -52,18 +52,17 @@ std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& o
   writeHeader(log, s, out);
   QsoPieces pieces = qsoPieces(s);
   const size_t room = qsoLineRoom(pieces);
-  FieldCache cache;
-  cache.rules = log.lg.rules;
-  cache.phone = isPhone(s);
+  FieldCache cache(log.checks, isPhone(s));
   SerialText serial;
   std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
     char* start = out.room(room);
     char* end = readsAsLast(r, cache) && fitsQuickLine(pieces, n, r)
                     ? writeQuickLine(n, r, pieces, serial, start)
                     : writeFieldLine(n, r, cache, pieces, start, e);
-    if (end == nullptr) end = start;  // the error ends the export
+    if (end == nullptr) end = start;  // named in the error, which ends the export
     out.unused(room - static_cast<size_t>(end - start));
   });
+  log.noLongerTaken = cache.noLongerTaken;
   if (!error.empty()) return error;
   out.text("END-OF-LOG:");
   out.text(kLineEnd);

@@ -8,6 +8,7 @@
 
 #include "airtime/utc_entry.h"
 #include "core/entry_form.h"
+#include "export/printable.h"
 #include "platform/clock.h"
 
 namespace sslog {
@@ -72,10 +73,28 @@ void putDigits(char* out, int value, int digits) {
   for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
-std::string contactError(int32_t n, std::string_view what, std::string_view field,
-                         std::string_view expected) {
-  return "contact " + std::to_string(n) + ": the " + std::string(what) + " '" + std::string(field) +
-         "' is not " + std::string(expected);
+// "the check 'X1' is not 1..99": a field's text shown as the file holds it.
+std::string isNot(std::string_view what, std::string_view field, std::string_view expected) {
+  return "the " + std::string(what) + " '" + shownText(field) + "' is not " + std::string(expected);
+}
+
+void add(std::string& problems, const std::string& problem) {
+  problems += (problems.empty() ? "" : "; ") + problem;
+}
+
+// A text the exports write as it is: neither blank nor with a byte that is not printable.
+// Whether it is one; `name` says which ("the call", "his number").
+bool checkText(std::string& problems, std::string_view name, std::string_view text,
+               bool printable) {
+  if (text.empty()) {
+    add(problems, std::string(name) + " is blank");
+    return false;
+  }
+  if (!printable && !isPrintableText(text)) {
+    add(problems, std::string(name) + " '" + shownText(text) + "' is not printable ASCII");
+    return false;
+  }
+  return true;
 }
 
 bool readDate(const ContactRecord& r, FieldCache& cache) {
@@ -107,39 +126,54 @@ bool readCheck(const ContactRecord& r, ContestRules rules, int& check) {
 }  // namespace
 
 bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, ContactFields& f,
-                       std::string& error) {
+                       std::string& errors) {
   f.number = n;
+  std::string problems;
   if (cache.band == nullptr || std::memcmp(cache.bandField, r.band, sizeof r.band) != 0) {
     cache.band = findBand(trimmed(r.band), cache.phone);
-    if (cache.band == nullptr) {
-      error = contactError(n, "band", trimmed(r.band), kBandNames);
-      return false;
-    }
+    if (cache.band == nullptr) add(problems, isNot("band", trimmed(r.band), kBandNames));
     std::memcpy(cache.bandField, r.band, sizeof r.band);
   }
   f.band = cache.band;
-  if (!readDate(r, cache)) {
-    error = contactError(n, "date", fieldText(r.date), "a date mm-dd-yy");
-    return false;
-  }
+  if (!readDate(r, cache)) add(problems, isNot("date", fieldText(r.date), "a date mm-dd-yy"));
   std::memcpy(f.date, cache.date, sizeof f.date);
-  if (!isTime(r.onTime)) {
-    error = contactError(n, "time", fieldText(r.onTime), "a time hhmm");
-    return false;
-  }
+  if (!isTime(r.onTime)) add(problems, isNot("time", fieldText(r.onTime), "a time hhmm"));
   std::memcpy(f.time, r.onTime, sizeof f.time);
-  int check = 0;
-  if (!readCheck(r, cache.rules, check)) {
-    const bool current = cache.rules == ContestRules::Current;
-    error = contactError(n, "check", fieldText(r.check), current ? "00..99" : "1..99");
-    return false;
-  }
-  putDigits(f.check, check, 2);
   f.call = trimmed(r.call);
   f.hisNumber = trimmed(r.hisNumber);
   f.precedence = trimmed(r.prec);
   f.section = trimmed(r.section);
+  const bool printable = isPrintableExchange(r);
+  checkText(problems, "the call", f.call, printable);
+  checkText(problems, "his number", f.hisNumber, printable);
+  if (checkText(problems, "the precedence", f.precedence, printable) &&
+      !takesPrecedenceQuickly(cache.checks, r.prec[0])) {
+    add(problems, isNot("precedence", f.precedence, "one of Q, A, B, U, M, S"));
+  }
+  int check = 0;
+  // A check is counted by its leading number ("5A" is 5), but a byte after it that is
+  // not printable is refused as in any other field of the exchange.
+  if (!printable && !isPrintableText(fieldText(r.check))) {
+    add(problems, "the check '" + shownText(fieldText(r.check)) + "' is not printable ASCII");
+  } else if (!readCheck(r, cache.checks.rules, check)) {
+    const bool current = cache.checks.rules == ContestRules::Current;
+    add(problems, isNot("check", fieldText(r.check), current ? "00..99" : "1..99"));
+  }
+  putDigits(f.check, check, 2);
+  SectionVerdict section = SectionVerdict::Taken;
+  if (checkText(problems, "the section", f.section, printable) &&
+      !takesSectionQuickly(cache.checks, r.section)) {
+    section = sectionVerdict(cache.checks, f.section);
+    if (section == SectionVerdict::Unknown) {
+      add(problems, isNot("section", f.section, "one of the logger's sections (F7 lists them)"));
+    }
+  }
   f.record = &r;
+  if (!problems.empty()) {
+    errors += "contact " + std::to_string(n) + ": " + problems + "\n";
+    return false;
+  }
+  if (section == SectionVerdict::NoLongerTaken) ++cache.noLongerTaken;
   return true;
 }
 

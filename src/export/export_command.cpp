@@ -16,6 +16,7 @@
 #include "export/categories.h"
 #include "export/export_log.h"
 #include "export/export_write.h"
+#include "export/field_checks.h"
 #include "export/station_settings.h"
 #include "platform/files.h"
 
@@ -168,7 +169,23 @@ std::string exportRules(const Request& r, const StationSettings& s, ContestRules
   return d.refusal;
 }
 
-std::string runRequest(const Request& r, std::FILE* out) {
+// What the sponsor no longer takes in a log kept under the 1990 rules, which keeps it
+// as its own: said, and written all the same.
+std::string noLongerTakenNote(const ExportLog& log, const StationSettings& s) {
+  const bool location = sectionVerdict(log.checks, s.section) == SectionVerdict::NoLongerTaken;
+  if (log.noLongerTaken == 0 && !location) return {};
+  std::string note =
+      std::string("note: the sponsor no longer takes the sections ") + kNoLongerTakenList;
+  if (log.noLongerTaken > 0) {
+    note += "; " + std::to_string(log.noLongerTaken) +
+            (log.noLongerTaken == 1 ? " contact is" : " contacts are") + " in them";
+  }
+  if (location)
+    note += (log.noLongerTaken > 0 ? ", and LOCATION is " : "; LOCATION is ") + s.section;
+  return note;
+}
+
+std::string runRequest(const Request& r, std::FILE* out, std::string& note) {
   if (std::string error = outputRefusal(r); !error.empty()) return error;
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
@@ -181,8 +198,21 @@ std::string runRequest(const Request& r, std::FILE* out) {
     if (std::string error = settleCategories(s); !error.empty()) return error;
   }
   if (std::string error = loadExportLog(log); !error.empty()) return error;
-  return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
-                           : writeExportFile(r.format, log, s, r.outFile);
+  std::string error = r.outFile.empty() ? writeExportStream(r.format, log, s, out)
+                                        : writeExportFile(r.format, log, s, r.outFile);
+  if (error.empty() && r.format == ExportFormat::Cabrillo) note = noLongerTakenNote(log, s);
+  return error;
+}
+
+// Each line of a message on its own line of standard error, after the command's name.
+void say(std::FILE* err, const std::string& message) {
+  size_t start = 0;
+  while (start < message.size()) {
+    size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(err, "sslog export: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -199,9 +229,11 @@ int runExportCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(usage().c_str(), out);
     return kExportWritten;
   }
-  const std::string error = runRequest(r, out);
+  std::string note;
+  const std::string error = runRequest(r, out, note);
+  say(err, note);
   if (error.empty()) return kExportWritten;
-  std::fprintf(err, "sslog export: %s\n", error.c_str());
+  say(err, error);
   return kExportRefused;
 }
 

@@ -125,9 +125,9 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
 }
 
 char* writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, QsoPieces& p,
-                     char* start, std::string& error) {
+                     char* start, std::string& errors) {
   ContactFields f;
-  if (!readContactFields(n, r, cache, f, error)) return nullptr;
+  if (!readContactFields(n, r, cache, f, errors)) return nullptr;
   // Only here may the band or date read last change: the quick lines take the new ones.
   setBandAndDate(p, *cache.band, cache.date);
   LineWriter w(start);

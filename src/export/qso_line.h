@@ -58,9 +58,9 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
 
 // Any contact's line, its fields read and checked one by one by readContactFields, at
 // `start`; the head takes the band and date read, for the quick lines after it. Returns
-// the end of the line, its line end included, or nullptr, with the error, when the
-// contact cannot be read.
+// the end of the line, its line end included, or nullptr, with the line naming the
+// contact added to `errors`, when it cannot be written.
 char* writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, QsoPieces& p,
-                     char* start, std::string& error);
+                     char* start, std::string& errors);
 
 }  // namespace sslog

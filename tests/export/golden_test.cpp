@@ -28,7 +28,13 @@ std::string fixture(const std::string& name) {
 struct GoldenCase {
   const char* format;
   const char* fixture;
+  const char* note;  // standard error's
 };
+
+// The sample log is kept under the 1990 rules and has a contact in ON.
+constexpr char kNoLongerTaken[] =
+    "sslog export: note: the sponsor no longer takes the sections DC, MAR, ON, PQ and YU; 1 "
+    "contact is in them\n";
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -41,7 +47,7 @@ TEST_P(Golden, TheSampleLogIsTheFixtureByteForByte) {
   const CommandRun toFile = runExport({GetParam().format, "-o", "log.out"});
   EXPECT_EQ(toFile.code, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
-  EXPECT_EQ(toFile.err, "");
+  EXPECT_EQ(toFile.err, GetParam().note);
   EXPECT_EQ(readFile("log.out"), expected);
 
   const CommandRun toStdout = runExport({GetParam().format});
@@ -50,8 +56,8 @@ TEST_P(Golden, TheSampleLogIsTheFixtureByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, Golden,
-                         ::testing::Values(GoldenCase{"cabrillo", "sample.cbr"},
-                                           GoldenCase{"adif", "sample.adi"}),
+                         ::testing::Values(GoldenCase{"cabrillo", "sample.cbr", kNoLongerTaken},
+                                           GoldenCase{"adif", "sample.adi", ""}),
                          [](const auto& p) { return std::string(p.param.format); });
 
 // The template, with its column ruler:
@@ -163,7 +169,7 @@ TEST(BandEdges, AContactStandsWhereItsModeIsAllowed) {
 TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {
   std::vector<Contact> log(
       9, Contact{"20", "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
-  log.push_back({"20", "11-06-94", "0116", "", "12A", "", "KH6ABCDEFG", "07", "PAC", ""});
+  log.push_back({"20", "11-06-94", "0116", "", "12A", "U", "KH6ABCDEFG", "07", "PAC", ""});
   log.push_back({"80", "11-07-26", "2359", "", "5", "Q", " W1AW", "99", "X", ""});
   writeLog(log);
   writeFile("station.conf", kStationConf);
@@ -177,9 +183,11 @@ TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {
                          "<SRX:4>4444 <STX:1>9 <PRECEDENCE:1>A <CHECK:2>69 <ARRL_SECT:2>IL " + end),
             std::string::npos);
   EXPECT_NE(run.out.find("\n<CALL:10>KH6ABCDEFG <QSO_DATE:8>19941106 <TIME_ON:4>0116 <BAND:3>20M "
-                         "<FREQ:6>14.000 " + tail +
-                         "<SRX_STRING:3>12A <STX:2>10 <PRECEDENCE:0> <CHECK:2>07 "
-                         "<ARRL_SECT:3>PAC " + end),
+                         "<FREQ:6>14.000 " +
+                         tail +
+                         "<SRX_STRING:3>12A <STX:2>10 <PRECEDENCE:1>U <CHECK:2>07 "
+                         "<ARRL_SECT:3>PAC " +
+                         end),
             std::string::npos);
   EXPECT_NE(run.out.find("\n<CALL:4>W1AW <QSO_DATE:8>20261107 <TIME_ON:4>2359 <BAND:3>80M "
                          "<FREQ:5>3.500 " + tail +

@@ -161,10 +161,49 @@ const Refusal kRefusals[] = {
      [] { sampleWith(1, [](Contact& c) { c.check = "X1"; }); },
      {"cabrillo"},
      "sslog export: contact 1: the check 'X1' is not 1..99"},
+    {"BlankCall",
+     [] { sampleWith(2, [](Contact& c) { c.call = ""; }); },
+     {"cabrillo"},
+     "sslog export: contact 2: the call is blank"},
+    {"BlankNumber",
+     [] { sampleWith(3, [](Contact& c) { c.hisNumber = ""; }); },
+     {"adif"},
+     "sslog export: contact 3: his number is blank"},
+    {"BlankPrecedence",
+     [] { sampleWith(4, [](Contact& c) { c.prec = ""; }); },
+     {"cabrillo"},
+     "sslog export: contact 4: the precedence is blank"},
+    {"BlankSection",
+     [] { sampleWith(6, [](Contact& c) { c.section = ""; }); },
+     {"adif"},
+     "sslog export: contact 6: the section is blank"},
+    {"ControlByteInTheCall",
+     [] { sampleWith(5, [](Contact& c) { c.call = "N5\x01KO"; }); },
+     {"cabrillo"},
+     "sslog export: contact 5: the call 'N5\\x01KO' is not printable ASCII"},
+    {"ByteAbove126InTheSection",
+     [] { sampleWith(1, [](Contact& c) { c.section = "V\x8aT"; }); },
+     {"adif"},
+     "sslog export: contact 1: the section 'V\\x8AT' is not printable ASCII"},
+    {"LineEndInHisNumber",
+     [] { sampleWith(2, [](Contact& c) { c.hisNumber = "2\r\n2"; }); },
+     {"cabrillo"},
+     "sslog export: contact 2: his number '2\\x0D\\x0A2' is not printable ASCII"},
+    {"ControlByteInTheBand",
+     [] {
+       sampleWith(3, [](Contact& c) {
+         c.band =
+             "4\x1b"
+             "0";
+       });
+     },
+     {"adif"},
+     "sslog export: contact 3: the band '4\\x1B0' is not one of 160, 80, 40, 20, 15, 10"},
     {"LastRecordCutShort",
      [] { writeFile("ss.dat", logBytes(sampleLog()).substr(0, 5 * 49 + 30)); },
      {"cabrillo"},
-     "sslog export: contact 6: the date '        ' is not a date mm-dd-yy"},
+     "sslog export: contact 6: the date '        ' is not a date mm-dd-yy; the time '    ' is "
+     "not a time hhmm"},
     {"NoLog",
      [] { std::filesystem::remove("ss.dat"); },
      {"cabrillo"},
@@ -270,6 +309,46 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
       EXPECT_EQ(std::filesystem::exists("ss.rules"), rulesMade) << what;
     }
   }
+}
+
+// Every contact the export cannot write is named in one run, each field it cannot write
+// in the contact's own line, in log order, then how many there are; the lines made the
+// quick way (after a contact of the same band and date) are checked as closely.
+TEST(Refused, EveryContactThatCannotBeWrittenIsNamedInOneRun) {
+  std::vector<Contact> log(3, sampleLog()[3]);
+  log.push_back({"30", "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
+  log.push_back(sampleLog()[3]);
+  log.push_back({"20", "11-06-94", "0115", "", "", "", "", "69", "IL", ""});
+  log.push_back(sampleLog()[3]);
+  log.push_back({"20", "11-06-94", "0116", "", "4444", "A", "K9\x7fZO", "69", "IL", ""});
+  log.push_back({"abc", "11-06-94", "2460", "", "4444", "A", "K9ZO", "X1", "", ""});
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const std::string expected =
+      "sslog export: contact 4: the band '30' is not one of 160, 80, 40, 20, 15, 10\n"
+      "sslog export: contact 6: the call is blank; his number is blank; the precedence is "
+      "blank\n"
+      "sslog export: contact 8: the call 'K9\\x7FZO' is not printable ASCII\n"
+      "sslog export: contact 9: the band 'abc' is not one of 160, 80, 40, 20, 15, 10; the time "
+      "'2460' is not a time hhmm; the check 'X1' is not 1..99; the section is blank\n"
+      "sslog export: 4 contacts cannot be written: correct them with F5 and export again\n";
+  for (const char* format : {"cabrillo", "adif"}) {
+    writeFile("old.cbr", "the old file\n");
+    const CommandRun toFile = runExport({format, "-o", "old.cbr"});
+    EXPECT_EQ(toFile.code, 2) << format;
+    EXPECT_EQ(toFile.err, expected) << format;
+    EXPECT_EQ(readFile("old.cbr"), "the old file\n") << format;
+    const CommandRun toStdout = runExport({format});
+    EXPECT_EQ(toStdout.err, expected) << format;
+    EXPECT_EQ(toStdout.out, "") << format;
+  }
+  // One contact alone is one.
+  std::vector<Contact> one(7, sampleLog()[3]);
+  one[6].call = "K9\x7fZO";
+  writeLog(one);
+  EXPECT_EQ(runExport({"cabrillo"}).err,
+            "sslog export: contact 7: the call 'K9\\x7FZO' is not printable ASCII\n"
+            "sslog export: 1 contact cannot be written: correct it with F5 and export again\n");
 }
 
 // A time is hhmm with minutes 00..59: one of 60..69 passes a test of its tens digit
