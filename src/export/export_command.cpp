@@ -55,8 +55,9 @@ std::string usage() {
   text += line + "\n";
   text +=
       "call, section, check, precedence and mode (CW or PH) are needed; --address may be\n"
-      "given once a line. Exit status 0 when written; 2, with the reason and nothing\n"
-      "written, otherwise.\n";
+      "given once a line. The categories left out follow from the precedence. Exit status\n"
+      "0 when written; 2, with the reason (every contact that cannot be written) and\n"
+      "nothing written, otherwise.\n";
   return text;
 }
 
