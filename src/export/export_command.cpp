@@ -181,8 +181,9 @@ std::string noLongerTakenNote(const ExportLog& log, const StationSettings& s) {
     note += "; " + std::to_string(log.noLongerTaken) +
             (log.noLongerTaken == 1 ? " contact is" : " contacts are") + " in them";
   }
-  if (location)
+  if (location) {
     note += (log.noLongerTaken > 0 ? ", and LOCATION is " : "; LOCATION is ") + s.section;
+  }
   return note;
 }
 

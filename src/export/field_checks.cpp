@@ -1,5 +1,6 @@
 #include "export/field_checks.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/contest_data.h"
