@@ -56,9 +56,14 @@ std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& o
   SerialText serial;
   std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
     char* start = out.room(room);
-    char* end = readsAsLast(r, cache) && fitsQuickLine(pieces, n, r)
-                    ? writeQuickLine(n, r, pieces, serial, start)
-                    : writeFieldLine(n, r, cache, pieces, start, e);
+    char* end = nullptr;
+    if (readsAsLast(r, cache) && fitsQuickLine(pieces, n, r) &&
+        takesExchangeQuickly(log.checks, r)) {
+      end = writeQuickLine(n, r, pieces, serial, start);
+      cache.noLongerTaken += noLongerTakenQuickly(log.checks, r);
+    } else {
+      end = writeFieldLine(n, r, cache, pieces, start, e);
+    }
     if (end == nullptr) end = start;  // named in the error, which ends the export
     out.unused(room - static_cast<size_t>(end - start));
   });

@@ -60,23 +60,20 @@ inline bool isTime(const char (&t)[4]) {
   return digits & ((t[0] - '0') * 10 + (t[1] - '0') < 24) & (t[2] < '6');
 }
 
-// Whether readContactFields would read r without an error, told from what it read last
-// and a few tests of no branch: r's band and date are the ones it read last, its time is
-// hhmm, its check two digits 01..99, its call, number, precedence and section start with
-// no blank, the precedence and section are ones the quick tests take, and every byte of
-// the exchange is printable. A log is long runs of one band and one date, so this is
-// nearly every contact, and its band and date are then the cache's. A contact it does not
-// take may still be read without an error, the long way.
+// Whether readContactFields would read r's band, date, time and check without an error,
+// told from what it read last: r's band and date are the ones it read last, its time is
+// hhmm and its check two digits 01..99. A log is long runs of one band and one date, so
+// this is nearly every contact, and its band and date are then the cache's. With
+// takesExchangeQuickly (the call, number, precedence and section) it vouches for the
+// whole record; a contact they do not take may still be read without an error, the long
+// way.
 inline bool readsAsLast(const ContactRecord& r, const FieldCache& cache) {
   const bool sameBand =
       cache.band != nullptr && std::memcmp(cache.bandField, r.band, sizeof r.band) == 0;
   const bool sameDate = cache.dateKnown && std::memcmp(cache.dateField, r.date, sizeof r.date) == 0;
   const bool twoDigitCheck =
       isDigit(r.check[0]) & isDigit(r.check[1]) & !(r.check[0] == '0' && r.check[1] == '0');
-  const bool notBlank = (r.call[0] != ' ') & (r.hisNumber[0] != ' ') & (r.section[0] != ' ');
-  return sameBand & sameDate & isTime(r.onTime) & twoDigitCheck & notBlank &
-         takesPrecedenceQuickly(cache.checks, r.prec[0]) &
-         takesSectionQuickly(cache.checks, r.section) & isPrintableExchange(r);
+  return sameBand & sameDate & isTime(r.onTime) & twoDigitCheck;
 }
 
 // Fills `f` from contact n's record (which must outlive it); false when a field cannot

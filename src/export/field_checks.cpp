@@ -18,9 +18,9 @@ std::string upper(std::string_view text) {
   return s;
 }
 
-// Sets or clears the bit of each way the section's field may hold it: blank-padded to
-// three, each letter a capital or a small one.
-void markSection(std::vector<uint64_t>& bits, std::string_view name, bool set) {
+// Sets the bit of each way the section's field may hold it: blank-padded to three, each
+// letter a capital or a small one.
+void markSection(std::vector<uint64_t>& bits, std::string_view name) {
   char field[3] = {' ', ' ', ' '};
   const size_t letters = std::min(name.size(), sizeof field);
   for (uint32_t cases = 0; cases < (1u << letters); ++cases) {
@@ -30,8 +30,7 @@ void markSection(std::vector<uint64_t>& bits, std::string_view name, bool set) {
       if ((cases >> i) & 1) field[i] = static_cast<char>(std::tolower(field[i]));
       key |= uint32_t{static_cast<uint8_t>(field[i])} << (8 * i);
     }
-    const uint64_t bit = uint64_t{1} << (key & 63);
-    bits[key >> 6] = set ? bits[key >> 6] | bit : bits[key >> 6] & ~bit;
+    bits[key >> 6] |= uint64_t{1} << (key & 63);
   }
 }
 
@@ -52,14 +51,12 @@ FieldChecks fieldChecks(const Logger& lg) {
     c.sections.push_back(
         lg.sections.names.items[static_cast<size_t>(i - lg.sections.names.lowerBound)]);
   }
-  // Under 1990's rules the export takes every section the log holds, as it always did: a
-  // log switched from today's rules keeps theirs, which the sponsor takes. Only the five
-  // he no longer takes go the long way, to be counted.
-  c.quickSections.assign(size_t{1} << 18, current ? 0 : ~uint64_t{0});
+  c.everySection = !current;
+  c.sectionBits.assign(size_t{1} << 18, 0);
   if (current) {
-    for (const std::string& name : c.sections) markSection(c.quickSections, name, true);
+    for (const std::string& name : c.sections) markSection(c.sectionBits, name);
   } else {
-    for (const std::string_view gone : kNoLongerTaken) markSection(c.quickSections, gone, false);
+    for (const std::string_view gone : kNoLongerTaken) markSection(c.sectionBits, gone);
   }
   for (int b = '!'; b <= '~'; ++b) {
     const std::string prec(1, static_cast<char>(b));

@@ -5,8 +5,10 @@
 // printable. The sponsor no longer takes five sections of the 1990 rules; a 1990 log
 // keeps them, and the export counts them.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,13 @@ struct Logger;
 
 struct FieldChecks {
   ContestRules rules = ContestRules::Original;
-  // A bit for each three bytes a section field may hold (2^24, 2 MB): set where the quick
-  // line may take it as it is. Under today's rules their sections, under 1990's all but
-  // the five the sponsor no longer takes, in capitals or small letters, blank-padded.
-  std::vector<uint64_t> quickSections;
+  // Under 1990's rules every section the log holds is taken, as it always was: a log
+  // switched from today's rules keeps theirs, which the sponsor takes.
+  bool everySection = true;
+  // A bit for each three bytes a section field may hold (2^24, 2 MB), in capitals or small
+  // letters, blank-padded: under today's rules their sections, which the quick line may
+  // take as they are; under 1990's the five the sponsor no longer takes, to be counted.
+  std::vector<uint64_t> sectionBits;
   std::array<bool, 256> quickPrecedences{};  // the same for the precedence's byte
   std::vector<std::string> sections;         // the rules' own, for the exact test
 };
@@ -32,11 +37,32 @@ struct FieldChecks {
 // The checks of the log's rules, from its section table.
 FieldChecks fieldChecks(const Logger& lg);
 
-inline bool takesSectionQuickly(const FieldChecks& c, const char (&section)[3]) {
-  const uint32_t key = uint32_t{static_cast<uint8_t>(section[0])} |
-                       uint32_t{static_cast<uint8_t>(section[1])} << 8 |
-                       uint32_t{static_cast<uint8_t>(section[2])} << 16;
-  return (c.quickSections[key >> 6] >> (key & 63)) & 1;
+static_assert(std::endian::native == std::endian::little, "a section's key is its bytes as a word");
+
+// The section's three bytes, the first lowest: read as a word with the byte after them,
+// which is cut off, for one load in place of three.
+inline uint32_t sectionKey(const ContactRecord& r) {
+  static_assert(offsetof(ContactRecord, section) + 4 <= sizeof(ContactRecord));
+  uint32_t word = 0;
+  std::memcpy(&word, reinterpret_cast<const char*>(&r) + offsetof(ContactRecord, section), 4);
+  return word & 0xFFFFFFu;
+}
+
+inline bool sectionBit(const std::vector<uint64_t>& bits, const ContactRecord& r) {
+  const uint32_t key = sectionKey(r);
+  return (bits[key >> 6] >> (key & 63)) & 1;
+}
+
+// One look-up a contact whichever the rules: the branch on them goes the same way for
+// the whole log.
+inline bool takesSectionQuickly(const FieldChecks& c, const ContactRecord& r) {
+  return c.everySection || sectionBit(c.sectionBits, r);
+}
+
+// Whether the section, as its field holds it, is one the sponsor no longer takes: a
+// 1990 log's contacts are counted at the cost of a bit each, the quick way too.
+inline int32_t noLongerTakenQuickly(const FieldChecks& c, const ContactRecord& r) {
+  return c.everySection && sectionBit(c.sectionBits, r) ? 1 : 0;
 }
 
 inline bool takesPrecedenceQuickly(const FieldChecks& c, char prec) {
@@ -56,6 +82,15 @@ static_assert(offsetof(ContactRecord, hisNumber) == kExchangeAt + sizeof(Contact
 inline bool isPrintableExchange(const ContactRecord& r) {
   return isPrintableBytes<kExchangeEnd - kExchangeAt>(reinterpret_cast<const char*>(&r) +
                                                       kExchangeAt);
+}
+
+// The exchange's texts as the quick line takes them, with no branch: the call, his
+// number and the section start with no blank, the precedence and section are ones the
+// quick tables take, and every byte is printable.
+inline bool takesExchangeQuickly(const FieldChecks& c, const ContactRecord& r) {
+  const bool notBlank = (r.call[0] != ' ') & (r.hisNumber[0] != ' ') & (r.section[0] != ' ');
+  return notBlank & takesPrecedenceQuickly(c, r.prec[0]) & takesSectionQuickly(c, r) &
+         isPrintableExchange(r);
 }
 
 enum class SectionVerdict {

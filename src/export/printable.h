@@ -18,29 +18,23 @@ inline bool isPrintableText(std::string_view text) {
   return true;
 }
 
-// Whether all eight bytes of a word are printable, without a loop: the high bit of each
-// byte is set for a byte above 126 (its own high bit, or a 127 plus one), or below 32 (a
-// byte that 96 more does not take to 128). No sum carries into the next byte.
-inline bool isPrintableWord(uint64_t word) {
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  const uint64_t low = word & ~kHigh;
-  return ((word | ~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & kHigh) == 0;
-}
+// 16 bytes compared at once, in the processor's vector registers.
+using ByteVector = signed char __attribute__((vector_size(16)));
 
-inline uint64_t wordAt(const char* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// N bytes (8 or more) printable, a word at a time, the last word reaching back over the
-// one before it where N is no multiple of eight.
+// N bytes (16 to 32) printable, as two vectors of 16 that overlap where N is less than 32:
+// a byte above 126 is negative as a signed byte, so below a blank, or 127. No loop and no
+// branch, for a test made on every contact of a million-line log.
 template <size_t N>
 bool isPrintableBytes(const char* bytes) {
-  static_assert(N >= 8);
-  bool printable = true;
-  for (size_t at = 0; at + 8 < N; at += 8) printable &= isPrintableWord(wordAt(bytes + at));
-  return printable & isPrintableWord(wordAt(bytes + N - 8));
+  static_assert(N >= 16 && N <= 32);
+  ByteVector first;
+  ByteVector last;
+  std::memcpy(&first, bytes, sizeof first);
+  std::memcpy(&last, bytes + N - sizeof last, sizeof last);
+  const ByteVector bad = (first < ' ') | (first == 127) | (last < ' ') | (last == 127);
+  uint64_t halves[2];
+  std::memcpy(halves, &bad, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
 }
 
 // A text as a message shows it: a byte that is not printable as \xHH, so that what the

@@ -116,7 +116,7 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
   std::memcpy(tail, p.tail, kPieceRoom);
   std::memcpy(tail + kCallAt, r.call, kCallWidth);
   putNumberRight(tail + kNumberAt, r.hisNumber);
-  tail[kPrecAt] = r.prec[0];  // a blank when there is none
+  tail[kPrecAt] = r.prec[0];  // never blank: takesExchangeQuickly saw to it
   std::memcpy(tail + kCheckAt, r.check, sizeof r.check);
   std::memcpy(tail + kSectionAt, r.section, kSectionWidth);
   char* end = tail + kSectionAt + textLength(fieldWord<kSectionWidth>(r.section));

@@ -49,7 +49,8 @@ struct Lines {
     return error;
   }
   bool takesQuickWay(int32_t n, const ContactRecord& r) const {
-    return readsAsLast(r, cache) && fitsQuickLine(pieces, n, r);
+    return readsAsLast(r, cache) && fitsQuickLine(pieces, n, r) &&
+           takesExchangeQuickly(log.checks, r);
   }
   std::string quickLine(int32_t n, const ContactRecord& r) {
     return {room.data(), writeQuickLine(n, r, pieces, serial, room.data())};
@@ -78,9 +79,9 @@ const Shape kShapes[] = {
     {"OtherBand", {"40", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "IL", ""}, false},
     {"BandWithMetres", {"20m", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "IL", ""}, false},
     {"OtherDate", {"20", "11-07-94", "0115", "", "44", "A", "K9ZO", "69", "IL", ""}, false},
-    // A section the sponsor no longer takes goes the long way, to be counted.
-    {"SectionNoLongerTaken", {"20", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "ON", ""}, false},
-    {"SectionNoLongerTakenSmall", {"20", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "yU", ""}, false},
+    // A 1990 section the sponsor no longer takes is the log's own: written the quick way.
+    {"SectionNoLongerTaken", {"20", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "ON", ""}, true},
+    {"SectionNoLongerTakenSmall", {"20", "11-06-94", "0115", "", "44", "A", "K9ZO", "69", "yU", ""}, true},
 };
 // clang-format on
 
