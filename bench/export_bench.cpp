@@ -27,6 +27,7 @@
 #include "bench_rig.h"
 #include "export/adif.h"
 #include "export/cabrillo.h"
+#include "export/categories.h"
 #include "export/export_command.h"
 #include "export/export_log.h"
 #include "export/export_out.h"
@@ -106,6 +107,7 @@ int run(int argc, char** argv) {
   StationSettings station;
   std::string error = readStationConf(kStation, station);
   if (error.empty()) error = checkStation(station, log.lg);
+  if (error.empty()) error = settleCategories(station);
   if (error.empty()) error = loadExportLog(log);
   if (!error.empty()) {
     std::fprintf(stderr, "export_bench: %s\n", error.c_str());

@@ -75,7 +75,7 @@ std::string fieldText(std::string_view name, std::string_view value) {
 }
 
 AdifPieces adifPieces(const StationSettings& s) {
-  const bool cw = s.mode == "CW";
+  const bool cw = !isPhone(s);
   AdifPieces p;
   p.station = piece(fieldText("MODE", cw ? "CW" : "SSB") +
                     fieldText("CONTEST_ID", cw ? "ARRL-SS-CW" : "ARRL-SS-SSB") +
@@ -182,7 +182,7 @@ std::string writeAdif(ExportLog& log, const StationSettings& s, ExportOut& out) 
   AdifPieces pieces = adifPieces(s);
   const size_t room = kRecordRoom + pieces.station.size + pieces.end.size + 3 * kPieceRoom;
   SerialText serial;
-  std::string error = forEachContact(log, [&](const ContactFields& f) {
+  std::string error = forEachContact(log, s, [&](const ContactFields& f) {
     char* start = out.room(room);
     out.unused(room - static_cast<size_t>(writeRecord(f, pieces, serial, start) - start));
   });

@@ -25,12 +25,16 @@ void optionalTag(ExportOut& out, std::string_view name, std::string_view value) 
 
 void writeHeader(const ExportLog& log, const StationSettings& s, ExportOut& out) {
   tag(out, "START-OF-LOG", "3.0");
-  tag(out, "CONTEST", s.mode == "CW" ? "ARRL-SS-CW" : "ARRL-SS-SSB");
+  tag(out, "CONTEST", isPhone(s) ? "ARRL-SS-SSB" : "ARRL-SS-CW");
   tag(out, "CALLSIGN", s.call);
   tag(out, "LOCATION", s.section);
   optionalTag(out, "CATEGORY-OPERATOR", s.categoryOperator);
   optionalTag(out, "CATEGORY-ASSISTED", s.categoryAssisted);
+  // Sweepstakes is one contest on every band, in one mode a log.
+  tag(out, "CATEGORY-BAND", "ALL");
+  tag(out, "CATEGORY-MODE", isPhone(s) ? "SSB" : "CW");
   optionalTag(out, "CATEGORY-POWER", s.categoryPower);
+  optionalTag(out, "CATEGORY-STATION", s.categoryStation);
   optionalTag(out, "CATEGORY-TRANSMITTER", s.categoryTransmitter);
   tag(out, "CLAIMED-SCORE", std::to_string(contestScore(log.lg.contest)));
   optionalTag(out, "OPERATORS", s.operators);
@@ -48,17 +52,22 @@ std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& o
   writeHeader(log, s, out);
   QsoPieces pieces = qsoPieces(s);
   const size_t room = qsoLineRoom(pieces);
-  FieldCache cache;
-  cache.rules = log.lg.rules;
+  FieldCache cache(log.checks, isPhone(s));
   SerialText serial;
   std::string error = forEachRecord(log, [&](int32_t n, const ContactRecord& r, std::string& e) {
     char* start = out.room(room);
-    char* end = readsAsLast(r, cache) && fitsQuickLine(pieces, n, r)
-                    ? writeQuickLine(n, r, pieces, serial, start)
-                    : writeFieldLine(n, r, cache, pieces, start, e);
-    if (end == nullptr) end = start;  // the error ends the export
+    char* end = nullptr;
+    if (readsAsLast(r, cache) && fitsQuickLine(pieces, n, r) &&
+        takesExchangeQuickly(log.checks, r)) {
+      end = writeQuickLine(n, r, pieces, serial, start);
+      cache.noLongerTaken += noLongerTakenQuickly(log.checks, r);
+    } else {
+      end = writeFieldLine(n, r, cache, pieces, start, e);
+    }
+    if (end == nullptr) end = start;  // named in the error, which ends the export
     out.unused(room - static_cast<size_t>(end - start));
   });
+  log.noLongerTaken = cache.noLongerTaken;
   if (!error.empty()) return error;
   out.text("END-OF-LOG:");
   out.text(kLineEnd);

@@ -4,15 +4,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "airtime/air_time.h"
 #include "core/contest_data.h"
 #include "core/rules_choice.h"
+#include "export/categories.h"
 #include "export/export_log.h"
 #include "export/export_write.h"
+#include "export/field_checks.h"
 #include "export/station_settings.h"
 #include "platform/files.h"
 
@@ -51,8 +55,9 @@ std::string usage() {
   text += line + "\n";
   text +=
       "call, section, check, precedence and mode (CW or PH) are needed; --address may be\n"
-      "given once a line. Exit status 0 when written; 2, with the reason and nothing\n"
-      "written, otherwise.\n";
+      "given once a line. The categories left out follow from the precedence. Exit status\n"
+      "0 when written; 2, with the reason (every contact that cannot be written) and\n"
+      "nothing written, otherwise.\n";
   return text;
 }
 
@@ -125,6 +130,28 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// Whether -o names `own`, one of the logger's files in this folder: the same file by the
+// system's word (a link, a hard link, any path to it), or, for one not made yet, a file
+// of that name in this folder, which the export would make in its place.
+bool namesOwnFile(const std::string& out, const char* own) {
+  if (sameFile(out, own)) return true;
+  const std::filesystem::path path(out);
+  const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
+  return path.filename() == own && sameFile(folder, ".");
+}
+
+// The files the logger keeps in the contest folder: an export written over one of them
+// would lose the log, its rules, the station or the air time.
+constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile, kAirTimeFile};
+
+std::string outputRefusal(const Request& r) {
+  if (r.outFile.empty()) return {};
+  for (const char* own : kOwnFiles) {
+    if (namesOwnFile(r.outFile, own)) return "-o " + r.outFile + " would write over " + own;
+  }
+  return {};
+}
+
 // The rules the log is kept under, held against the ones the settings ask for; the export
 // never changes what ss.rules remembers.
 std::string exportRules(const Request& r, const StationSettings& s, ContestRules& rules) {
@@ -143,21 +170,51 @@ std::string exportRules(const Request& r, const StationSettings& s, ContestRules
   return d.refusal;
 }
 
-std::string runRequest(const Request& r, std::FILE* out) {
+// What the sponsor no longer takes in a log kept under the 1990 rules, which keeps it
+// as its own: said, and written all the same.
+std::string noLongerTakenNote(const ExportLog& log, const StationSettings& s) {
+  const bool location = sectionVerdict(log.checks, s.section) == SectionVerdict::NoLongerTaken;
+  if (log.noLongerTaken == 0 && !location) return {};
+  std::string note =
+      std::string("note: the sponsor no longer takes the sections ") + kNoLongerTakenList;
+  if (log.noLongerTaken > 0) {
+    note += "; " + std::to_string(log.noLongerTaken) +
+            (log.noLongerTaken == 1 ? " contact is" : " contacts are") + " in them";
+  }
+  if (location) {
+    note += (log.noLongerTaken > 0 ? ", and LOCATION is " : "; LOCATION is ") + s.section;
+  }
+  return note;
+}
+
+std::string runRequest(const Request& r, std::FILE* out, std::string& note) {
+  if (std::string error = outputRefusal(r); !error.empty()) return error;
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
   ContestRules rules{};
   if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
   ExportLog log(rules);
   if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
-  for (const char* own : {kContestFile, kStationFile}) {
-    if (!r.outFile.empty() && sameFile(r.outFile, own)) {
-      return "-o " + r.outFile + " would write over " + own;
-    }
+  // Only the Cabrillo header has categories: ADIF is not refused for them.
+  if (r.format == ExportFormat::Cabrillo) {
+    if (std::string error = settleCategories(s); !error.empty()) return error;
   }
   if (std::string error = loadExportLog(log); !error.empty()) return error;
-  return r.outFile.empty() ? writeExportStream(r.format, log, s, out)
-                           : writeExportFile(r.format, log, s, r.outFile);
+  std::string error = r.outFile.empty() ? writeExportStream(r.format, log, s, out)
+                                        : writeExportFile(r.format, log, s, r.outFile);
+  if (error.empty() && r.format == ExportFormat::Cabrillo) note = noLongerTakenNote(log, s);
+  return error;
+}
+
+// Each line of a message on its own line of standard error, after the command's name.
+void say(std::FILE* err, const std::string& message) {
+  size_t start = 0;
+  while (start < message.size()) {
+    size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(err, "sslog export: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -174,9 +231,11 @@ int runExportCommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fputs(usage().c_str(), out);
     return kExportWritten;
   }
-  const std::string error = runRequest(r, out);
+  std::string note;
+  const std::string error = runRequest(r, out, note);
+  say(err, note);
   if (error.empty()) return kExportWritten;
-  std::fprintf(err, "sslog export: %s\n", error.c_str());
+  say(err, error);
   return kExportRefused;
 }
 

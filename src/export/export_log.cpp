@@ -1,5 +1,7 @@
 #include "export/export_log.h"
 
+#include <algorithm>
+
 #include "core/contest_file.h"
 #include "core/multipliers.h"
 #include "core/section_table.h"
@@ -30,6 +32,14 @@ ExportLog::ExportLog(ContestRules rules) {
     SystemProbe(tk, lg.params);
     buildSectionTable(lg);
   });
+  checks = fieldChecks(lg);
+}
+
+std::string refusedContacts(std::string lines) {
+  const auto count = std::count(lines.begin(), lines.end(), '\n');
+  if (count == 0) return lines;
+  return lines + std::to_string(count) + (count == 1 ? " contact cannot" : " contacts cannot") +
+         " be written: correct " + (count == 1 ? "it" : "them") + " with F5 and export again";
 }
 
 std::string loadExportLog(ExportLog& log) {

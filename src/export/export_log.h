@@ -4,10 +4,13 @@
 // time, so an error screen's pause costs nothing; what goes wrong comes back as a message.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/contact_walk.h"
 #include "core/contest_data.h"
 #include "export/contact_fields.h"
+#include "export/field_checks.h"
+#include "export/station_settings.h"
 #include "platform/headless/headless.h"
 #include "toolkit/toolkit.h"
 
@@ -19,6 +22,9 @@ struct ExportLog {
   Machine m;
   Toolkit tk;
   Logger lg;
+  FieldChecks checks;  // what a contact's fields may hold under the rules
+  // Contacts in sections the sponsor no longer takes, as the last export counted them.
+  int32_t noLongerTaken = 0;
   // The machine and toolkit as the logger's start leaves them, and the section table of
   // the contest's rules.
   explicit ExportLog(ContestRules rules = ContestRules::Original);
@@ -32,34 +38,38 @@ struct ExportLog {
 // file is never created or changed.
 std::string loadExportLog(ExportLog& log);
 
-// Contacts 1..qsoCount in log order, each record handed to visit(n, record, error) in the
-// store's own memory. The first contact the store cannot give, or the first error visit
-// sets, is the error; no record is visited after it.
+// The contacts an export cannot write, a line each, and then how many they are; empty
+// when there are none.
+std::string refusedContacts(std::string lines);
+
+// Contacts 1..qsoCount in log order, each record handed to visit(n, record, errors) in
+// the store's own memory, where visit adds a line for a contact it cannot write. Every
+// contact is visited, so that one run names every one the operator must put right; the
+// lines and their count are the error, and what was written must then be thrown away.
 template <class Visit>
 std::string forEachRecord(ExportLog& log, Visit&& visit) {
-  std::string error;
+  std::string errors;
   readContacts(
       log.lg, 1, log.lg.contest.qsoCount,
-      [&](int32_t n, const ContactRecord& record) {
-        if (error.empty()) visit(n, record, error);
-      },
+      [&](int32_t n, const ContactRecord& record) { visit(n, record, errors); },
       [&](int32_t n) {
-        if (error.empty())
-          error = "contact " + std::to_string(n) + " cannot be read from the store";
+        errors += "contact " + std::to_string(n) + " cannot be read from the store\n";
       });
-  return error;
+  return refusedContacts(std::move(errors));
 }
 
 // The same walk with each contact read into its fields and handed to visit(fields); the
-// first one that cannot be read is the error.
+// ones that cannot be read are the error.
 template <class Visit>
-std::string forEachContact(ExportLog& log, Visit&& visit) {
-  FieldCache cache;
-  cache.rules = log.lg.rules;
+std::string forEachContact(ExportLog& log, const StationSettings& s, Visit&& visit) {
+  FieldCache cache(log.checks, isPhone(s));
   ContactFields f;
-  return forEachRecord(log, [&](int32_t n, const ContactRecord& record, std::string& error) {
-    if (readContactFields(n, record, cache, f, error)) visit(f);
-  });
+  std::string error =
+      forEachRecord(log, [&](int32_t n, const ContactRecord& record, std::string& errors) {
+        if (readContactFields(n, record, cache, f, errors)) visit(f);
+      });
+  log.noLongerTaken = cache.noLongerTaken;
+  return error;
 }
 
 }  // namespace sslog

@@ -116,7 +116,7 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
   std::memcpy(tail, p.tail, kPieceRoom);
   std::memcpy(tail + kCallAt, r.call, kCallWidth);
   putNumberRight(tail + kNumberAt, r.hisNumber);
-  tail[kPrecAt] = r.prec[0];  // a blank when there is none
+  tail[kPrecAt] = r.prec[0];  // never blank: takesExchangeQuickly saw to it
   std::memcpy(tail + kCheckAt, r.check, sizeof r.check);
   std::memcpy(tail + kSectionAt, r.section, kSectionWidth);
   char* end = tail + kSectionAt + textLength(fieldWord<kSectionWidth>(r.section));
@@ -125,9 +125,9 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
 }
 
 char* writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, QsoPieces& p,
-                     char* start, std::string& error) {
+                     char* start, std::string& errors) {
   ContactFields f;
-  if (!readContactFields(n, r, cache, f, error)) return nullptr;
+  if (!readContactFields(n, r, cache, f, errors)) return nullptr;
   // Only here may the band or date read last change: the quick lines take the new ones.
   setBandAndDate(p, *cache.band, cache.date);
   LineWriter w(start);

@@ -44,8 +44,9 @@ size_t qsoLineRoom(const QsoPieces& p);
 // Whether contact n's texts fill the columns as its record holds them, blank-padded: none
 // starts with a blank and his number leaves its fifth byte blank, so the call is
 // left-justified in its ten already, his number needs only moving right, and the
-// section ends where its blanks start. Its band and date must be the head's as well, and
-// its time and check readable: readsAsLast.
+// section ends where its blanks start. Its band and date must be the head's as well, its
+// time and check readable (readsAsLast), and its exchange one the quick tests take
+// (takesExchangeQuickly).
 inline bool fitsQuickLine(const QsoPieces& p, int32_t n, const ContactRecord& r) {
   return p.quick & (n < SerialText::kLimit) & (r.call[0] != ' ') & (r.hisNumber[0] != ' ') &
          (r.hisNumber[4] == ' ') & (r.section[0] != ' ');
@@ -58,9 +59,9 @@ char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, Seri
 
 // Any contact's line, its fields read and checked one by one by readContactFields, at
 // `start`; the head takes the band and date read, for the quick lines after it. Returns
-// the end of the line, its line end included, or nullptr, with the error, when the
-// contact cannot be read.
+// the end of the line, its line end included, or nullptr, with the line naming the
+// contact added to `errors`, when it cannot be written.
 char* writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, QsoPieces& p,
-                     char* start, std::string& error);
+                     char* start, std::string& errors);
 
 }  // namespace sslog

@@ -6,6 +6,7 @@
 
 #include "core/contest_data.h"
 #include "core/section_table.h"
+#include "export/printable.h"
 #include "platform/files.h"
 #include "toolkit/text_services.h"
 
@@ -22,6 +23,9 @@ constexpr std::array<std::string_view, 3> kPowerCategories = {"HIGH", "LOW", "QR
 constexpr std::array<std::string_view, 5> kTransmitterCategories = {"ONE", "TWO", "LIMITED",
                                                                     "UNLIMITED", "SWL"};
 constexpr std::array<std::string_view, 2> kAssistedCategories = {"ASSISTED", "NON-ASSISTED"};
+constexpr std::array<std::string_view, 12> kStationCategories = {
+    "DISTRIBUTED",     "FIXED",    "MOBILE",     "PORTABLE", "ROVER",  "ROVER-LIMITED",
+    "ROVER-UNLIMITED", "ROVER-50", "EXPEDITION", "HQ",       "SCHOOL", "EXPLORER"};
 constexpr std::array<std::string_view, 2> kRuleSets = {"1990", "CURRENT"};
 constexpr std::span<const std::string_view> kAny;
 
@@ -38,6 +42,7 @@ const StationKey kKeys[] = {
     {"category-power",       &S::categoryPower,       nullptr,     true,  kPowerCategories},
     {"category-transmitter", &S::categoryTransmitter, nullptr,     true,  kTransmitterCategories},
     {"category-assisted",    &S::categoryAssisted,    nullptr,     true,  kAssistedCategories},
+    {"category-station",     &S::categoryStation,     nullptr,     true,  kStationCategories},
     {"operators",            &S::operators,           nullptr,     true,  kAny},
     {"name",                 &S::name,                nullptr,     false, kAny},
     {"address",              nullptr,                 &S::address, false, kAny},
@@ -98,6 +103,10 @@ const StationKey* findStationKey(std::string_view name) {
 std::string setStationValue(StationSettings& s, StationSource& source, const StationKey& key,
                             const std::string& value, bool replacing) {
   const auto index = static_cast<size_t>(&key - kKeys);
+  if (!isPrintableText(value)) {
+    return source.where + ": " + std::string(key.name) + " '" + shownText(value) +
+           "' is not printable ASCII";
+  }
   const std::string v = key.upper ? upper(value) : value;
   if (!v.empty() && !isAllowed(key, v)) {
     return source.where + ": " + std::string(key.name) + " '" + value + "' is not one of " +
@@ -121,12 +130,12 @@ std::string readStationConf(const std::string& text, StationSettings& s) {
   StationSource source;
   size_t start = 0;
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
-    size_t end = text.find('\n', start);
+    // A file saved on another system may end its lines with CR LF or with CR alone: a
+    // key read as the rest of a comment would be dropped without a word.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    // A file written on another system may end its lines with CR LF.
-    const size_t length = end > start && text[end - 1] == '\r' ? end - start - 1 : end - start;
-    const std::string line = TrimBlanks(text.substr(start, length));
-    start = end + 1;
+    const std::string line = TrimBlanks(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     source.where = std::string(kStationFile) + " line " + std::to_string(lineNumber);
     // A # only starts a comment at the start of a line: a soapbox may hold one.
     if (line.empty() || line[0] == '#') continue;

@@ -28,6 +28,7 @@ struct StationSettings {
   std::string categoryPower;
   std::string categoryTransmitter;
   std::string categoryAssisted;
+  std::string categoryStation;
   std::string operators;
   std::string name;
   std::vector<std::string> address;  // one Cabrillo ADDRESS line each
@@ -59,19 +60,24 @@ struct StationSource {
   std::vector<bool> given = std::vector<bool>(stationKeys().size(), false);
 };
 
-// Stores one value: upper-cased when the key says so and checked against its allowed
-// values; an empty value leaves the key unused. `replacing` (an option) first drops what
-// the file gave. Returns the error, or an empty string.
+// Stores one value: printable ASCII, as the exports may hold no other byte, upper-cased
+// when the key says so and checked against its allowed values; an empty value leaves the key
+// unused. `replacing` (an option) first drops what the file gave. Returns the error, or an empty
+// string.
 std::string setStationValue(StationSettings& s, StationSource& source, const StationKey& key,
                             const std::string& value, bool replacing);
 
-// Reads station.conf's text: blank lines and lines starting with # are skipped, every
-// other line is `key = value`. The first error, naming its line, or an empty string.
+// Reads station.conf's text, its lines ended by LF, CR LF or CR alike: blank lines and
+// lines starting with # are skipped, every other line is `key = value`. The first error, naming its
+// line, or an empty string.
 std::string readStationConf(const std::string& text, StationSettings& s);
 
 // station.conf of the current directory read into `s`, when there is one: its first
 // error, or an empty string.
 std::string readStationFile(StationSettings& s);
+
+// Whether the log is of the phone contest (mode PH), not the CW one.
+inline bool isPhone(const StationSettings& s) { return s.mode == "PH"; }
 
 // The rules the settings name; none when they name none.
 std::optional<ContestRules> askedRules(const StationSettings& s);

@@ -39,7 +39,10 @@ TEST(CommandLine, TheBinaryExportsWithoutATerminal) {
   EXPECT_EQ(status, 0) << readFile("err");
   EXPECT_EQ(out.substr(0, out.find("\r\n", 20)), "START-OF-LOG: 3.0\r\nCONTEST: ARRL-SS-SSB");
   EXPECT_NE(out.find("\r\nCREATED-BY: sslog " SSLOG_VERSION "\r\n"), std::string::npos);
-  EXPECT_EQ(readFile("err"), "");
+  // The sample log's contact in ON, a section of 1990 that is gone.
+  EXPECT_EQ(readFile("err"),
+            "sslog export: note: the sponsor no longer takes the sections DC, MAR, ON, PQ and YU; "
+            "1 contact is in them\n");
 
   shell(std::string(SSLOG_BINARY) + " export adif --section=XX </dev/null 2>err", status);
   EXPECT_EQ(status, 2);

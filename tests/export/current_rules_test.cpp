@@ -95,6 +95,72 @@ TEST(TodaysRules, TheExportRefusesWhatTheLogsRulesRefuse) {
   }
 }
 
+// A log switched from the 1990 rules keeps the sections that are gone, and a hand-edited
+// one may hold any text: each such contact is named in one run, to be put right with F5.
+// A section in small letters is the section all the same.
+TEST(TodaysRules, EveryContactInASectionTheyDoNotHaveIsNamed) {
+  std::vector<Contact> log;
+  for (const char* section : {"ONN", "DC", "ON", "onn", "PQ", "YU", "MAR", "ZZZ", "WCF"}) {
+    log.push_back({"20", "11-07-26", "2102", "", "1", "Q", "VE3AA", "00", section, ""});
+  }
+  log.push_back({"20", "11-07-26", "2102", "", "1", "X", "VE3AA", "00", "GH", ""});
+  writeLog(log);
+  writeFile("station.conf", todaysStation());
+  writeFile("ss.rules", "current\n");
+  std::string expected;
+  for (const auto& [n, section] :
+       {std::pair{2, "DC"}, {3, "ON"}, {5, "PQ"}, {6, "YU"}, {7, "MAR"}, {8, "ZZZ"}}) {
+    expected += "sslog export: contact " + std::to_string(n) + ": the section '" + section +
+                "' is not one of the logger's sections (F7 lists them)\n";
+  }
+  expected +=
+      "sslog export: contact 10: the precedence 'X' is not one of Q, A, B, U, M, S\n"
+      "sslog export: 7 contacts cannot be written: correct them with F5 and export again\n";
+  for (const char* format : {"cabrillo", "adif"}) {
+    const CommandRun run = runExport({format});
+    EXPECT_EQ(run.code, kExportRefused) << format;
+    EXPECT_EQ(run.err, expected) << format;
+    EXPECT_EQ(run.out, "") << format;
+  }
+}
+
+// Under the 1990 rules those sections are the log's own and are written; the export says
+// that the sponsor no longer takes them, for the contacts and for LOCATION.
+TEST(TodaysRules, A1990LogIsToldOfTheSectionsTheSponsorNoLongerTakes) {
+  struct Case {
+    std::vector<const char*> sections;
+    const char* location;
+    const char* note;  // after "sslog export: note: the sponsor no longer takes the
+                       // sections DC, MAR, ON, PQ and YU"; nullptr: no note
+  };
+  const Case cases[] = {
+      {{"CT", "ON", "EMA", "on", "PQ", "YU", "MAR", "DC"}, "CT", "; 6 contacts are in them"},
+      {{"CT", "ON", "EMA"}, "MAR", "; 1 contact is in them, and LOCATION is MAR"},
+      {{"CT", "EMA"}, "yu", "; LOCATION is YU"},
+      {{"CT", "EMA", "ONE"}, "CT", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<Contact> log;
+    for (const char* section : c.sections) {
+      log.push_back({"20", "11-07-94", "2102", "", "1", "A", "VE3AA", "07", section, ""});
+      log.push_back({"20", "11-07-94", "2102", "", "1", "A", "VE3AB", "07", "CT", ""});
+    }
+    writeLog(log);
+    writeFile("station.conf", kStationConf);
+    const CommandRun run = runExport({"cabrillo", std::string("--section=") + c.location});
+    EXPECT_EQ(run.code, kExportWritten) << c.location << ": " << run.err;
+    EXPECT_NE(run.out.find("END-OF-LOG:"), std::string::npos) << c.location;
+    EXPECT_EQ(run.err, c.note == nullptr
+                           ? std::string()
+                           : std::string("sslog export: note: the sponsor no longer takes the "
+                                         "sections DC, MAR, ON, PQ and YU") +
+                                 c.note + "\n")
+        << c.location;
+    // ADIF is not for the sponsor.
+    EXPECT_EQ(runExport({"adif", std::string("--section=") + c.location}).err, "") << c.location;
+  }
+}
+
 TEST(TodaysRules, AContactsCheckWithoutANumberIsRefusedUnderTodaysRulesToo) {
   std::vector<Contact> log = kTodaysLog;
   log[1].check = "AB";
@@ -103,7 +169,9 @@ TEST(TodaysRules, AContactsCheckWithoutANumberIsRefusedUnderTodaysRulesToo) {
   writeFile("ss.rules", "current\n");
   const CommandRun run = runExport({"adif"});
   EXPECT_EQ(run.code, kExportRefused);
-  EXPECT_EQ(run.err, "sslog export: contact 2: the check 'AB' is not 00..99\n");
+  EXPECT_EQ(run.err,
+            "sslog export: contact 2: the check 'AB' is not 00..99\n"
+            "sslog export: 1 contact cannot be written: correct it with F5 and export again\n");
 }
 
 }  // namespace

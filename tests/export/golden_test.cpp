@@ -28,7 +28,13 @@ std::string fixture(const std::string& name) {
 struct GoldenCase {
   const char* format;
   const char* fixture;
+  const char* note;  // standard error's
 };
+
+// The sample log is kept under the 1990 rules and has a contact in ON.
+constexpr char kNoLongerTaken[] =
+    "sslog export: note: the sponsor no longer takes the sections DC, MAR, ON, PQ and YU; 1 "
+    "contact is in them\n";
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -41,7 +47,7 @@ TEST_P(Golden, TheSampleLogIsTheFixtureByteForByte) {
   const CommandRun toFile = runExport({GetParam().format, "-o", "log.out"});
   EXPECT_EQ(toFile.code, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
-  EXPECT_EQ(toFile.err, "");
+  EXPECT_EQ(toFile.err, GetParam().note);
   EXPECT_EQ(readFile("log.out"), expected);
 
   const CommandRun toStdout = runExport({GetParam().format});
@@ -50,8 +56,8 @@ TEST_P(Golden, TheSampleLogIsTheFixtureByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, Golden,
-                         ::testing::Values(GoldenCase{"cabrillo", "sample.cbr"},
-                                           GoldenCase{"adif", "sample.adi"}),
+                         ::testing::Values(GoldenCase{"cabrillo", "sample.cbr", kNoLongerTaken},
+                                           GoldenCase{"adif", "sample.adi", ""}),
                          [](const auto& p) { return std::string(p.param.format); });
 
 // The template, with its column ruler:
@@ -116,12 +122,54 @@ TEST(CabrilloColumns, ANumberWiderThanItsColumnIsKeptWholeAndMovesTheRestAlong) 
   EXPECT_NE(run.out.find("CLAIMED-SCORE: 20000\r\n"), std::string::npos);
 }
 
+// Without a frequency in the log, a contact stands at its band's lower edge, and a phone
+// contact at the lower edge of the band's phone sub-band: phone is not allowed at the CW
+// edge. Each band twice, so that the second line of a band is made the quick way.
+TEST(BandEdges, AContactStandsWhereItsModeIsAllowed) {
+  struct Edge {
+    const char* band;
+    const char* cwKHz;
+    const char* phoneKHz;
+    const char* phoneMHz;
+  };
+  const Edge edges[] = {{"160", " 1800", " 1800", "1.800"}, {"80", " 3500", " 3600", "3.600"},
+                        {"40", " 7000", " 7125", "7.125"},  {"20", "14000", "14150", "14.150"},
+                        {"15", "21000", "21200", "21.200"}, {"10m", "28000", "28300", "28.300"}};
+  std::vector<Contact> log;
+  for (const Edge& e : edges) {
+    for (int twice = 0; twice < 2; ++twice) {
+      log.push_back({e.band, "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
+    }
+  }
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const CommandRun cw = runExport({"cabrillo"});
+  const CommandRun phone = runExport({"cabrillo", "--mode=PH"});
+  const CommandRun adif = runExport({"adif", "--mode=PH"});
+  ASSERT_EQ(cw.code, 0) << cw.err;
+  ASSERT_EQ(phone.code, 0) << phone.err;
+  ASSERT_EQ(adif.code, 0) << adif.err;
+  size_t cwAt = 0, phoneAt = 0, adifAt = 0;
+  for (const Edge& e : edges) {
+    for (int twice = 0; twice < 2; ++twice) {
+      cwAt = cw.out.find("\nQSO: ", cwAt + 1);
+      phoneAt = phone.out.find("\nQSO: ", phoneAt + 1);
+      adifAt = adif.out.find("<FREQ:", adifAt + 1);
+      ASSERT_NE(adifAt, std::string::npos);
+      EXPECT_EQ(cw.out.substr(cwAt + 6, 8), std::string(e.cwKHz) + " CW") << e.band;
+      EXPECT_EQ(phone.out.substr(phoneAt + 6, 8), std::string(e.phoneKHz) + " PH") << e.band;
+      const std::string freq = std::to_string(std::string(e.phoneMHz).size()) + ">" + e.phoneMHz;
+      EXPECT_EQ(adif.out.substr(adifAt + 6, freq.size() + 1), freq + " ") << e.band;
+    }
+  }
+}
+
 // Each ADIF value is as long as its tag says, whatever width it has in its record: the
 // record's texts are copied a whole field at once and cut to their length.
 TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {
   std::vector<Contact> log(
       9, Contact{"20", "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
-  log.push_back({"20", "11-06-94", "0116", "", "12A", "", "KH6ABCDEFG", "07", "PAC", ""});
+  log.push_back({"20", "11-06-94", "0116", "", "12A", "U", "KH6ABCDEFG", "07", "PAC", ""});
   log.push_back({"80", "11-07-26", "2359", "", "5", "Q", " W1AW", "99", "X", ""});
   writeLog(log);
   writeFile("station.conf", kStationConf);
@@ -135,9 +183,11 @@ TEST(AdifRecords, EachValueHasTheLengthItsTagGives) {
                          "<SRX:4>4444 <STX:1>9 <PRECEDENCE:1>A <CHECK:2>69 <ARRL_SECT:2>IL " + end),
             std::string::npos);
   EXPECT_NE(run.out.find("\n<CALL:10>KH6ABCDEFG <QSO_DATE:8>19941106 <TIME_ON:4>0116 <BAND:3>20M "
-                         "<FREQ:6>14.000 " + tail +
-                         "<SRX_STRING:3>12A <STX:2>10 <PRECEDENCE:0> <CHECK:2>07 "
-                         "<ARRL_SECT:3>PAC " + end),
+                         "<FREQ:6>14.000 " +
+                         tail +
+                         "<SRX_STRING:3>12A <STX:2>10 <PRECEDENCE:1>U <CHECK:2>07 "
+                         "<ARRL_SECT:3>PAC " +
+                         end),
             std::string::npos);
   EXPECT_NE(run.out.find("\n<CALL:4>W1AW <QSO_DATE:8>20261107 <TIME_ON:4>2359 <BAND:3>80M "
                          "<FREQ:5>3.500 " + tail +

@@ -59,9 +59,11 @@ std::vector<std::map<std::string, std::string>> adifRecords(const std::string& t
   return out;
 }
 
-const std::map<std::string, std::string> kMetres = {{"1800", "160M"}, {"3500", "80M"},
-                                                    {"7000", "40M"},  {"14000", "20M"},
-                                                    {"21000", "15M"}, {"28000", "10M"}};
+// Each band's lower edge, and that of its phone sub-band.
+const std::map<std::string, std::string> kMetres = {
+    {"1800", "160M"}, {"3500", "80M"},  {"7000", "40M"}, {"14000", "20M"},
+    {"21000", "15M"}, {"28000", "10M"}, {"3600", "80M"}, {"7125", "40M"},
+    {"14150", "20M"}, {"21200", "15M"}, {"28300", "10M"}};
 
 std::vector<Told> fromAdif(const std::string& text) {
   std::vector<Told> out;
@@ -114,7 +116,8 @@ TEST(ReadBack, CabrilloAndAdifAgreeFieldForField) {
   writeFile("station.conf", kStationConf);
   for (const char* mode : {"CW", "PH"}) {
     const std::string modeOption = std::string("--mode=") + mode;
-    const CommandRun cabrillo = runExport({"cabrillo", modeOption, "--precedence=B"});
+    const CommandRun cabrillo =
+        runExport({"cabrillo", modeOption, "--precedence=B", "--category-power=HIGH"});
     const CommandRun adif = runExport({"adif", modeOption, "--precedence=B"});
     ASSERT_EQ(cabrillo.code, 0) << cabrillo.err;
     ASSERT_EQ(adif.code, 0) << adif.err;
@@ -132,7 +135,7 @@ TEST(ReadBack, CabrilloAndAdifAgreeFieldForField) {
     EXPECT_EQ(a[0].myPrec + a[0].myCheck + a[0].mySection, "B07CT");
     EXPECT_EQ(a[1].check, "07");  // "7" as logged
     EXPECT_EQ(a[4].date, "2000-01-01");
-    EXPECT_EQ(a[6].kHz, "14000");  // "20m"
+    EXPECT_EQ(a[6].kHz, std::string(mode) == "CW" ? "14000" : "14150");  // "20m"
   }
 }
 

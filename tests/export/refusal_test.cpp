@@ -75,6 +75,55 @@ const Refusal kRefusals[] = {
      nullptr,
      {"cabrillo", "--category-power=MEDIUM"},
      "sslog export: --category-power: category-power 'MEDIUM' is not one of HIGH, LOW, QRP"},
+    {"NameNotAscii",
+     [] { writeFile("station.conf", stationWithout("name") + "name = Zo\xC3\xAB Operator\n"); },
+     {"cabrillo"},
+     "sslog export: station.conf line 18: name 'Zo\\xC3\\xAB Operator' is not printable ASCII"},
+    {"ControlByteInAnOption",
+     nullptr,
+     {"adif", "--soapbox=Band\t#1\x1b[2J"},
+     "sslog export: --soapbox: soapbox 'Band\\x09#1\\x1B[2J' is not printable ASCII"},
+    {"CallNotAscii",
+     nullptr,
+     {"cabrillo", "--call=W1\xD8Z"},
+     "sslog export: --call: call 'W1\\xD8Z' is not printable ASCII"},
+    // The categories against the precedence.
+    {"PowerAgainstThePrecedence",
+     nullptr,
+     {"cabrillo", "--precedence=Q", "--category-power=HIGH"},
+     "sslog export: precedence Q (QRP) means category-power QRP, not 'HIGH'"},
+    {"PowerAgainstThePrecedenceInTheFile",
+     [] { writeFile("station.conf", stationWithout("precedence") + "precedence = b\n"); },
+     {"cabrillo"},
+     "sslog export: precedence B (high power) means category-power HIGH, not 'LOW'"},
+    {"MultiOpWithASingleOpPrecedence",
+     nullptr,
+     {"cabrillo", "--category-operator=MULTI-OP"},
+     "sslog export: precedence A (low power) means category-operator SINGLE-OP, not 'MULTI-OP'"},
+    {"AssistedWithASingleOpPrecedence",
+     nullptr,
+     {"cabrillo", "--category-assisted=ASSISTED"},
+     "sslog export: precedence A (low power) means category-assisted NON-ASSISTED, not "
+     "'ASSISTED'"},
+    {"UnlimitedNotAssisted",
+     nullptr,
+     {"cabrillo", "--precedence=U", "--category-power=HIGH"},
+     "sslog export: precedence U (unlimited) means category-assisted ASSISTED, not "
+     "'NON-ASSISTED'"},
+    {"MultiOpAsSingleOp",
+     nullptr,
+     {"cabrillo", "--precedence=M", "--category-assisted=", "--category-power="},
+     "sslog export: precedence M (multi-operator) means category-operator MULTI-OP, not "
+     "'SINGLE-OP'"},
+    {"SchoolAtAnotherStation",
+     nullptr,
+     {"cabrillo", "--precedence=S",
+      "--category-operator=", "--category-assisted=", "--category-station=FIXED"},
+     "sslog export: precedence S (school club) means category-station SCHOOL, not 'FIXED'"},
+    {"SchoolWithAnotherPrecedence",
+     nullptr,
+     {"cabrillo", "--category-station=school"},
+     "sslog export: category-station 'SCHOOL' is for precedence S (school club), not A"},
     {"UnknownKey",
      [] { writeFile("station.conf", "call = W1XYZ\ncontest = ss\n"); },
      {"adif"},
@@ -112,10 +161,49 @@ const Refusal kRefusals[] = {
      [] { sampleWith(1, [](Contact& c) { c.check = "X1"; }); },
      {"cabrillo"},
      "sslog export: contact 1: the check 'X1' is not 1..99"},
+    {"BlankCall",
+     [] { sampleWith(2, [](Contact& c) { c.call = ""; }); },
+     {"cabrillo"},
+     "sslog export: contact 2: the call is blank"},
+    {"BlankNumber",
+     [] { sampleWith(3, [](Contact& c) { c.hisNumber = ""; }); },
+     {"adif"},
+     "sslog export: contact 3: his number is blank"},
+    {"BlankPrecedence",
+     [] { sampleWith(4, [](Contact& c) { c.prec = ""; }); },
+     {"cabrillo"},
+     "sslog export: contact 4: the precedence is blank"},
+    {"BlankSection",
+     [] { sampleWith(6, [](Contact& c) { c.section = ""; }); },
+     {"adif"},
+     "sslog export: contact 6: the section is blank"},
+    {"ControlByteInTheCall",
+     [] { sampleWith(5, [](Contact& c) { c.call = "N5\x01KO"; }); },
+     {"cabrillo"},
+     "sslog export: contact 5: the call 'N5\\x01KO' is not printable ASCII"},
+    {"ByteAbove126InTheSection",
+     [] { sampleWith(1, [](Contact& c) { c.section = "V\x8aT"; }); },
+     {"adif"},
+     "sslog export: contact 1: the section 'V\\x8AT' is not printable ASCII"},
+    {"LineEndInHisNumber",
+     [] { sampleWith(2, [](Contact& c) { c.hisNumber = "2\r\n2"; }); },
+     {"cabrillo"},
+     "sslog export: contact 2: his number '2\\x0D\\x0A2' is not printable ASCII"},
+    {"ControlByteInTheBand",
+     [] {
+       sampleWith(3, [](Contact& c) {
+         c.band =
+             "4\x1b"
+             "0";
+       });
+     },
+     {"adif"},
+     "sslog export: contact 3: the band '4\\x1B0' is not one of 160, 80, 40, 20, 15, 10"},
     {"LastRecordCutShort",
      [] { writeFile("ss.dat", logBytes(sampleLog()).substr(0, 5 * 49 + 30)); },
      {"cabrillo"},
-     "sslog export: contact 6: the date '        ' is not a date mm-dd-yy"},
+     "sslog export: contact 6: the date '        ' is not a date mm-dd-yy; the time '    ' is "
+     "not a time hhmm"},
     {"NoLog",
      [] { std::filesystem::remove("ss.dat"); },
      {"cabrillo"},
@@ -183,6 +271,134 @@ TEST_P(Refused, SaysWhyExitsWith2AndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Export, Refused, ::testing::ValuesIn(kRefusals),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// -o never names one of the logger's own files, whatever path reaches it: the file is the
+// same one when the system says so (a link, a hard link, another path to it), and a file
+// not made yet is the same one when it would stand in this folder under that name.
+TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
+  struct Case {
+    const char* output;
+    const char* owner;  // the file it would write over
+  };
+  const Case cases[] = {
+      {"station.conf", "station.conf"}, {"./station.conf", "station.conf"},
+      {"ss.rules", "ss.rules"},         {"airtime.dat", "airtime.dat"},
+      {"hard-link.cbr", "ss.dat"},      {"sym-link.cbr", "station.conf"},
+      {"sub/../ss.rules", "ss.rules"},
+  };
+  for (const bool rulesMade : {true, false}) {
+    for (const Case& c : cases) {
+      writeLog(sampleLog());
+      writeFile("station.conf", kStationConf);
+      writeFile("airtime.dat", std::string("\x2a\x00", 2));
+      std::filesystem::remove("ss.rules");
+      if (rulesMade) writeFile("ss.rules", "1990\n");
+      std::filesystem::create_directory("sub");
+      std::filesystem::remove("hard-link.cbr");
+      std::filesystem::create_hard_link("ss.dat", "hard-link.cbr");
+      std::filesystem::remove("sym-link.cbr");
+      std::filesystem::create_symlink("station.conf", "sym-link.cbr");
+      const std::string before = readFile(c.owner);
+      const CommandRun run = runExport({"cabrillo", "-o", c.output});
+      const std::string what = std::string(c.output) + (rulesMade ? "" : ", no ss.rules yet");
+      EXPECT_EQ(run.code, 2) << what;
+      EXPECT_EQ(run.err,
+                "sslog export: -o " + std::string(c.output) + " would write over " + c.owner + "\n")
+          << what;
+      EXPECT_EQ(readFile(c.owner), before) << what;
+      EXPECT_EQ(std::filesystem::exists("ss.rules"), rulesMade) << what;
+    }
+  }
+}
+
+// Every contact the export cannot write is named in one run, each field it cannot write
+// in the contact's own line, in log order, then how many there are; the lines made the
+// quick way (after a contact of the same band and date) are checked as closely.
+TEST(Refused, EveryContactThatCannotBeWrittenIsNamedInOneRun) {
+  std::vector<Contact> log(3, sampleLog()[3]);
+  log.push_back({"30", "11-06-94", "0115", "", "4444", "A", "K9ZO", "69", "IL", ""});
+  log.push_back(sampleLog()[3]);
+  log.push_back({"20", "11-06-94", "0115", "", "", "", "", "69", "IL", ""});
+  log.push_back(sampleLog()[3]);
+  log.push_back({"20", "11-06-94", "0116", "", "4444", "A", "K9\x7fZO", "69", "IL", ""});
+  log.push_back({"abc", "11-06-94", "2460", "", "4444", "A", "K9ZO", "X1", "", ""});
+  writeLog(log);
+  writeFile("station.conf", kStationConf);
+  const std::string expected =
+      "sslog export: contact 4: the band '30' is not one of 160, 80, 40, 20, 15, 10\n"
+      "sslog export: contact 6: the call is blank; his number is blank; the precedence is "
+      "blank\n"
+      "sslog export: contact 8: the call 'K9\\x7FZO' is not printable ASCII\n"
+      "sslog export: contact 9: the band 'abc' is not one of 160, 80, 40, 20, 15, 10; the time "
+      "'2460' is not a time hhmm; the check 'X1' is not 1..99; the section is blank\n"
+      "sslog export: 4 contacts cannot be written: correct them with F5 and export again\n";
+  for (const char* format : {"cabrillo", "adif"}) {
+    writeFile("old.cbr", "the old file\n");
+    const CommandRun toFile = runExport({format, "-o", "old.cbr"});
+    EXPECT_EQ(toFile.code, 2) << format;
+    EXPECT_EQ(toFile.err, expected) << format;
+    EXPECT_EQ(readFile("old.cbr"), "the old file\n") << format;
+    const CommandRun toStdout = runExport({format});
+    EXPECT_EQ(toStdout.err, expected) << format;
+    EXPECT_EQ(toStdout.out, "") << format;
+  }
+  // One contact alone is one.
+  std::vector<Contact> one(7, sampleLog()[3]);
+  one[6].call = "K9\x7fZO";
+  writeLog(one);
+  EXPECT_EQ(runExport({"cabrillo"}).err,
+            "sslog export: contact 7: the call 'K9\\x7FZO' is not printable ASCII\n"
+            "sslog export: 1 contact cannot be written: correct it with F5 and export again\n");
+}
+
+// A time is hhmm with minutes 00..59: one of 60..69 passes a test of its tens digit
+// against '6' made one too wide, whichever way the line is made (after a contact of the
+// same band and date the Cabrillo line takes the quick way).
+TEST(Refused, ATimeWithMinutesFrom60To69) {
+  for (const char* time : {"1260", "0060", "2369", "0965"}) {
+    std::vector<Contact> log = sampleLog();
+    log.push_back(log.back());
+    log.back().onTime = time;
+    for (const char* format : {"cabrillo", "adif"}) {
+      writeLog(log);
+      writeFile("station.conf", kStationConf);
+      const CommandRun run = runExport({format});
+      EXPECT_EQ(run.code, 2) << format << " " << time;
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                "sslog export: contact 7: the time '" + std::string(time) + "' is not a time hhmm")
+          << format;
+      EXPECT_EQ(run.out, "") << format << " " << time;
+    }
+  }
+}
+
+// The store holds at most 999,998 contacts: a log of one more is refused before any of it
+// is loaded, with a message of its own, and the largest log is written whole.
+TEST(Refused, ALogOfMoreContactsThanTheLoggerKeeps) {
+  const std::string one = logBytes({sampleLog()[3]});
+  std::string bytes;
+  bytes.reserve(one.size() * 999'999);
+  for (int i = 0; i < 999'999; ++i) bytes += one;
+  writeFile("ss.dat", bytes);
+  writeFile("station.conf", kStationConf);
+  writeFile("log.cbr", "the old file\n");
+  const CommandRun refused = runExport({"cabrillo", "-o", "log.cbr"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err,
+            "sslog export: ss.dat holds 999999 contacts; the logger keeps at most 999998\n");
+  EXPECT_EQ(readFile("log.cbr"), "the old file\n");
+
+  bytes.resize(bytes.size() - one.size());
+  writeFile("ss.dat", bytes);
+  const CommandRun written = runExport({"cabrillo", "-o", "log.cbr"});
+  ASSERT_EQ(written.code, 0) << written.err;
+  const std::string log = readFile("log.cbr");
+  EXPECT_NE(log.find("CLAIMED-SCORE: 1999996\r\n"), std::string::npos);
+  const std::string end =
+      "\r\nQSO: 14000 CW 1994-11-06 0115 W1XYZ      999998 A 07 CT  K9ZO       4444 A 69 IL\r\n"
+      "END-OF-LOG:\r\n";
+  EXPECT_EQ(log.substr(log.size() - end.size()), end);
+}
 
 TEST(Refused, AnArgumentErrorShowsTheUsageLine) {
   const CommandRun run = runExport({"pdf"});

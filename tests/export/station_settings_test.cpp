@@ -34,6 +34,28 @@ TEST(StationConf, KeysValuesCommentsAndLineEnds) {
   EXPECT_EQ(s.mode, "PH");
 }
 
+// A file saved by an editor of another system may end its lines with CR LF, or with CR
+// alone; each is a line end, and a line's number counts them all alike.
+TEST(StationConf, EveryKindOfLineEndEndsALine) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string e = end;
+    StationSettings s;
+    ASSERT_EQ(readStationConf(
+                  "# mine" + e + "call = w1xyz" + e + e + "rules = current" + e + "mode = cw", s),
+              "")
+        << "line end " << static_cast<int>(e.back());
+    EXPECT_EQ(s.call, "W1XYZ");
+    EXPECT_EQ(s.rules, "CURRENT");
+    EXPECT_EQ(s.mode, "CW");
+    EXPECT_EQ(readStationConf("call = w1xyz" + e + e + "contest = ss" + e, s),
+              "station.conf line 3: unknown key 'contest'");
+  }
+  // Line ends of both kinds in one file: a CR LF is one line end, not two.
+  StationSettings s;
+  EXPECT_EQ(readStationConf("call = w1xyz\r\ncheck = 7\rmode = cw\n\rpower = x", s),
+            "station.conf line 5: unknown key 'power'");
+}
+
 TEST(StationConf, EveryKeyIsReadIntoItsField) {
   // Each key of the table goes where its row says: a value for each, read back.
   for (const StationKey& key : stationKeys()) {
