@@ -18,6 +18,8 @@ namespace sslog {
 
 // The contest data file, in the current directory.
 constexpr char kContestFile[] = "ss.dat";
+// The journal of a record being written in place, beside ss.dat (see contestJournal).
+constexpr char kJournalFile[] = "ss.jnl";
 
 // sessionMarker once the run's first contact has been noted.
 constexpr int32_t kSessionNoted = 99999999;

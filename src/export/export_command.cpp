@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "airtime/air_time.h"
+#include "airtime/clock_file.h"
 #include "core/contest_data.h"
 #include "core/rules_choice.h"
 #include "export/categories.h"
@@ -141,8 +142,10 @@ bool namesOwnFile(const std::string& out, const char* own) {
 }
 
 // The files the logger keeps in the contest folder: an export written over one of them
-// would lose the log, its rules, the station or the air time.
-constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile, kAirTimeFile};
+// would lose the log, its rules, the station, the air time, the logger's clock or the
+// journal of a write a power loss cut.
+constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile,
+                                     kAirTimeFile, kClockFile,   kJournalFile};
 
 std::string outputRefusal(const Request& r) {
   if (r.outFile.empty()) return {};

@@ -281,16 +281,22 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
     const char* owner;  // the file it would write over
   };
   const Case cases[] = {
-      {"station.conf", "station.conf"}, {"./station.conf", "station.conf"},
-      {"ss.rules", "ss.rules"},         {"airtime.dat", "airtime.dat"},
-      {"hard-link.cbr", "ss.dat"},      {"sym-link.cbr", "station.conf"},
+      {"station.conf", "station.conf"},
+      {"./station.conf", "station.conf"},
+      {"ss.rules", "ss.rules"},
+      {"airtime.dat", "airtime.dat"},
+      {"hard-link.cbr", "ss.dat"},
+      {"sym-link.cbr", "station.conf"},
       {"sub/../ss.rules", "ss.rules"},
+      {"ss.clock", "ss.clock"},
+      {"ss.jnl", "ss.jnl"},
   };
   for (const bool rulesMade : {true, false}) {
     for (const Case& c : cases) {
       writeLog(sampleLog());
       writeFile("station.conf", kStationConf);
       writeFile("airtime.dat", std::string("\x2a\x00", 2));
+      writeFile("ss.clock", "0\n");
       std::filesystem::remove("ss.rules");
       if (rulesMade) writeFile("ss.rules", "1990\n");
       std::filesystem::create_directory("sub");
