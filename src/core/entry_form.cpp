@@ -162,7 +162,7 @@ int editCheck(Logger& lg, EntryMode mode) {
     const int next = nextField(lg, kCheckField);
     // A key that puts the contact aside brings the check back as typed, to be tested when
     // it is left again: an operator may look at F3 before he has the check.
-    if (lg.params.AsciiCode == kCharEscape || putsEntryAside(mode, lg.params.ScanCode) ||
+    if (lg.params.AsciiCode == kCharEscape || putsEntryAside(lg.params, mode, next) ||
         isValidCheck(lg.rules, fieldText(lg.record.check))) {
       backToMode(lg, mode);
       return next;
@@ -184,7 +184,7 @@ int editSection(Logger& lg, EntryMode mode) {
     // F7 shows the list at once and stays in the field; the other keys that put the
     // contact aside bring the section back as typed, to be tested when it is left again.
     if (lg.params.ScanCode == kScanF7) showSectionScreen(lg);
-    const bool asideNow = lg.params.ScanCode != kScanF7 && putsEntryAside(mode, lg.params.ScanCode);
+    const bool asideNow = lg.params.ScanCode != kScanF7 && putsEntryAside(lg.params, mode, next);
     if (valid || escaped || asideNow) {
       backToMode(lg, mode);
       return next;
@@ -277,8 +277,9 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode) {
   }
 }
 
-bool putsEntryAside(EntryMode mode, int16_t scan) {
-  return mode == EntryMode::New && scan >= kScanF2 && scan <= kScanF10;
+bool putsEntryAside(const ToolkitParams& p, EntryMode mode, int next) {
+  return mode == EntryMode::New && next == kLeaveForm && p.AsciiCode != kCharEscape &&
+         p.ScanCode != kScanF1;
 }
 
 void keepEntry(Logger& lg) {

@@ -32,9 +32,11 @@ void runEntryForm(Logger& lg, int32_t recordNumber, EntryMode mode);
 // the last one was left in; a key that only looks or a correction comes in between.
 void keepEntry(Logger& lg);
 
-// F2..F10 on a new contact: a key that looks at something else, corrects another contact
-// or changes the band, after which the form comes back as it was left.
-bool putsEntryAside(EntryMode mode, int16_t scan);
+// Whether the key in `p` that took the cursor to `next` leaves a new contact's form
+// without logging it or asking for the break: F2..F10, which look at something else,
+// correct another contact or change the band, and the keys that do nothing here (Up,
+// Down, PgUp, PgDn). The form comes back as it was left.
+bool putsEntryAside(const ToolkitParams& p, EntryMode mode, int next);
 
 // The field after an edit, from the key that ended it: Enter goes on (after the band
 // comes the call), Shift+Enter or Shift+Tab goes back (the call stays), any other key

@@ -112,7 +112,7 @@ void mainLoopPass(Logger& lg) {
   drawAirTimeLine(*lg.tk, lg.params, c.airTime, c.qsoCount);
   runEntryForm(lg, c.qsoCount, EntryMode::New);
   if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
-  if (putsEntryAside(EntryMode::New, lg.params.ScanCode)) keepEntry(lg);
+  if (putsEntryAside(lg.params, EntryMode::New, kLeaveForm)) keepEntry(lg);
   dispatch(lg);
 }
 

@@ -1,10 +1,12 @@
-// A contact half typed is never lost: the keys that only look (F2, F3, F6..F10) and the
-// corrections (F4, F5) give it back where it was left, and F1 on an incomplete entry says
-// which field is empty and waits there. After F10 the message line says where the log
-// sheet went. The whole program runs on the headless machine.
+// A contact half typed is never lost: the keys that only look (F2, F3, F6..F10), the
+// corrections (F4, F5) and the keys that do nothing in the form give it back where it was
+// left, and F1 on an incomplete entry says which field is empty and waits there. After F10
+// the message line says where the log sheet went. The whole program runs on the headless
+// machine.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -273,6 +275,46 @@ INSTANTIATE_TEST_SUITE_P(Fields, F1OnAnEmptyField, ::testing::ValuesIn(kEmptyFie
                          });
 
 // The field named is filled and left: the form's own message is back, and F1 logs it.
+// The keys that end a field but do nothing in the form (Up, Down, PgUp, PgDn)
+// leave the contact as it was, in every field, an empty check among them: a key pressed by
+// mistake loses nothing and sounds nothing.
+TEST(KeptEntry, AKeyThatDoesNothingHereLeavesTheContactAsItWas) {
+  struct Key {
+    const char* name;
+    uint16_t word;
+  };
+  const Key keys[] = {{"Up", keyWord(72, 0)},
+                      {"Down", keyWord(80, 0)},
+                      {"PgUp", keyWord(73, 0)},
+                      {"PgDn", keyWord(81, 0)}};
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    test::TempDir folder;  // a contest of its own
+    test::LoggerRig rig;
+    rig.band("20");
+    rig.fields({"w1aw", "12", "q", ""});
+    rig.b.key(key.word);
+    Typed shown;
+    int column = 0;
+    rig.b.call([&](Machine& m) {
+      shown = typedCells(m);
+      column = cursorColumn(m);
+    });
+    rig.b.text("7");
+    rig.b.key(key.word);  // from a check typed in
+    rig.enter();
+    rig.b.text("ct");
+    rig.fkey(1);
+    rig.quit();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    EXPECT_EQ(shown, (Typed{"W1AW      ", "12   ", "Q", "  ", "   "}));
+    EXPECT_EQ(column, 59);
+    EXPECT_TRUE(refusalTones(rig).empty());
+    ASSERT_EQ(rig.lg.contest.qsoCount, 1);
+    EXPECT_EQ(fileRecord(readLog(), 1).substr(0, 25), "20  W1AW      12   Q7 CT ");
+  }
+}
+
 TEST(KeptEntry, TheRefusalGivesWayToTheFormsMessageOnceTheFieldIsLeft) {
   test::LoggerRig rig;
   rig.band("20");
