@@ -190,8 +190,20 @@ std::string noLongerTakenNote(const ExportLog& log, const StationSettings& s) {
   return note;
 }
 
+// A journal beside the log is a write in place that the logger has not finished: a power
+// loss or a crash cut it, and ss.dat may hold half a record until the next start finishes
+// it. The export does not finish it itself, as the logger may be running and writing.
+std::string unfinishedWriteRefusal() {
+  struct stat st {};
+  if (::lstat(kJournalFile, &st) != 0) return {};
+  return std::string(kJournalFile) + " holds a write to " + kContestFile +
+         " not finished yet: start sslog in this folder once (or let the running one end its "
+         "write), then export again";
+}
+
 std::string runRequest(const Request& r, std::FILE* out, std::string& note) {
   if (std::string error = outputRefusal(r); !error.empty()) return error;
+  if (std::string error = unfinishedWriteRefusal(); !error.empty()) return error;
   StationSettings s;
   if (std::string error = stationSettings(r, s); !error.empty()) return error;
   ContestRules rules{};

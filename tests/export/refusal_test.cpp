@@ -317,6 +317,26 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
   }
 }
 
+// A journal beside the log is a write to it the logger has not finished (a power loss or a
+// crash in the middle of one): ss.dat may hold half a record, so the export waits for the
+// logger's next start to finish it, to standard output or to a file alike.
+TEST(Refused, ALogWithAWriteNotYetFinished) {
+  for (const bool toFile : {false, true}) {
+    writeLog(sampleLog());
+    writeFile("station.conf", kStationConf);
+    writeFile("ss.jnl", "a write cut short");
+    const CommandRun run = toFile ? runExport({"cabrillo", "-o", "out.cbr"}) : runExport({"adif"});
+    EXPECT_EQ(run.code, 2) << toFile;
+    EXPECT_EQ(run.out, "") << toFile;
+    EXPECT_EQ(run.err,
+              "sslog export: ss.jnl holds a write to ss.dat not finished yet: start sslog in "
+              "this folder once (or let the running one end its write), then export again\n")
+        << toFile;
+    EXPECT_FALSE(std::filesystem::exists("out.cbr")) << toFile;
+    EXPECT_EQ(readFile("ss.jnl"), "a write cut short") << toFile;
+  }
+}
+
 // Every contact the export cannot write is named in one run, each field it cannot write
 // in the contact's own line, in log order, then how many there are; the lines made the
 // quick way (after a contact of the same band and date) are checked as closely.
