@@ -20,11 +20,7 @@ TEST(LoggingInTmux, AContactReachesSsDatAndComesBackWithF4) {
     ASSERT_TRUE(tmux.startContest()) << tmux.screen();
     tmux.send("-l 20");
     tmux.send("Enter");
-    tmux.send("-l w1aw");
-    for (const char* field : {"12", "a", "72", "ct"}) {
-      tmux.send("Enter");
-      tmux.send(std::string("-l ") + field);
-    }
+    tmux.typeFields({"w1aw", "12", "a", "72", "ct"});
     tmux.send("F1");
     // The next form stands ready for contact 2.
     ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║2    ║")) << tmux.screen();
@@ -58,11 +54,7 @@ TEST(LoggingInTmux, AHalfTypedContactOutlastsF3AndF1NamesTheEmptyCheck) {
   ASSERT_TRUE(tmux.startContest()) << tmux.screen();
   tmux.send("-l 20");
   tmux.send("Enter");
-  tmux.send("-l w1aw");
-  for (const char* field : {"12", "b"}) {
-    tmux.send("Enter");
-    tmux.send(std::string("-l ") + field);
-  }
+  tmux.typeFields({"w1aw", "12", "b"});
   tmux.send("F3");
   ASSERT_TRUE(tmux.waitFor("Press Any Key")) << tmux.screen();
   tmux.send("Escape");

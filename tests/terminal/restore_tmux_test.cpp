@@ -199,11 +199,7 @@ TEST(SignalWhileTheLogCannotBeWritten, WritesTheRescueFileUnaskedAndSaysWhere) {
   std::filesystem::create_directory(dir.path() + "/ss.dat");
   tmux.send("-l 20");
   tmux.send("Enter");
-  tmux.send("-l k1abc");
-  for (const char* field : {"5", "b", "99", "ema"}) {
-    tmux.send("Enter");
-    tmux.send(std::string("-l ") + field);
-  }
+  tmux.typeFields({"k1abc", "5", "b", "99", "ema"});
   tmux.send("F1");
   ASSERT_TRUE(tmux.waitFor("Error writing record 2 to ss.dat: Is a directory")) << tmux.screen();
   ASSERT_TRUE(tmux.waitFor("Logging QSO", 8000)) << tmux.screen();
@@ -238,11 +234,7 @@ TEST(FileSizeLimit, F1ShowsTheWriteErrorAndTheLoggerGoesOn) {
   ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
   tmux.send("-l 20");
   tmux.send("Enter");
-  tmux.send("-l k1abc");
-  for (const char* field : {"5", "b", "99", "ema"}) {
-    tmux.send("Enter");
-    tmux.send(std::string("-l ") + field);
-  }
+  tmux.typeFields({"k1abc", "5", "b", "99", "ema"});
   tmux.send("F1");
   ASSERT_TRUE(tmux.waitFor("Error writing record 2 to ss.dat: File too large")) << tmux.screen();
   EXPECT_TRUE(test::readFile(dir.path() + "/code").empty());

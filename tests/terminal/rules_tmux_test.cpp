@@ -23,18 +23,10 @@ TEST(TodaysRulesInTmux, StationConfSetsThemAndTheContactGoesIn) {
   EXPECT_EQ(test::readFile(dir.path() + "/ss.rules"), "current\n");
   tmux.send("-l 20");
   tmux.send("Enter");
-  tmux.send("-l ve3aa");
-  for (const char* field : {"12", "x"}) {
-    tmux.send("Enter");
-    tmux.send(std::string("-l ") + field);
-  }
+  tmux.typeFields({"ve3aa", "12", "x"});
   tmux.send("Enter");
   ASSERT_TRUE(tmux.waitFor("INVALID Precedence - Q A B U M or S")) << tmux.screen();
-  tmux.send("-l q");
-  for (const char* field : {"00", "onn"}) {
-    tmux.send("Enter");
-    tmux.send(std::string("-l ") + field);
-  }
+  tmux.typeFields({"q", "00", "onn"});
   tmux.send("F1");
   ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║2    ║")) << tmux.screen();
   tmux.send("F7");

@@ -63,11 +63,7 @@ TEST(SyncedInTmux, EachLoggedContactIsFsyncedByTheRealBinary) {
     tmux.send("Enter");
     int n = 0;
     for (const char* call : calls) {
-      tmux.send(std::string("-l ") + call);
-      for (const char* field : {"12", "a", "72", "ct"}) {
-        tmux.send("Enter");
-        tmux.send(std::string("-l ") + field);
-      }
+      tmux.typeFields({call, "12", "a", "72", "ct"});
       tmux.send("F1");
       ++n;
       // The next form stands ready.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -81,6 +82,17 @@ class TmuxSession {
 
   // send-keys with tmux key names ("F1", "C-Left", "S-Enter", ...).
   void send(const std::string& keys) { shellOutput(tmux() + " send-keys -t t " + keys); }
+
+  // Field texts typed as they stand, one after another with Enter between them (none after
+  // the last), as an operator fills in the entry row.
+  void typeFields(std::initializer_list<std::string> fields) {
+    bool first = true;
+    for (const std::string& field : fields) {
+      if (!first) send("Enter");
+      first = false;
+      send("-l " + field);
+    }
+  }
 
   // The first start in an empty folder: the UTC dialogue answered with `date` (mm-dd-yy)
   // and `time` (hhmm), the time field left with ESC, then the band prompt. A start that
