@@ -31,4 +31,16 @@ inline std::string numberedLog(int count) {
   return log;
 }
 
+// Another station's log of `count` contacts: N<n> in ME, so that none of its records can
+// pass for one of numberedLog's.
+inline std::string otherStationLog(int count) {
+  std::string log;
+  for (int n = 1; n <= count; ++n) {
+    ContactRecord r = numberedContact(n, "ME");
+    setField(r.call, "N" + std::to_string(n));
+    log.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  return log;
+}
+
 }  // namespace sslog::test

@@ -27,17 +27,6 @@ const std::string kChanged = "  ****  SS.DAT CHANGED outside the logger - log wr
 
 std::string messageRow(const Machine& m) { return screenText(m, 22, 7, 68); }
 
-// Another station's log: N<n> in ME, so that none of its records can pass for the run's.
-std::string otherLog(int count) {
-  std::string log;
-  for (int n = 1; n <= count; ++n) {
-    ContactRecord r = test::numberedContact(n, "ME");
-    setField(r.call, "N" + std::to_string(n));
-    log.append(reinterpret_cast<const char*>(&r), kRecord);
-  }
-  return log;
-}
-
 // "" when the two logs are the same; else where they first differ, record by record, so that
 // a failure names one record and not two logs of 15 KB.
 std::string firstDifference(const std::string& actual, const std::string& expected) {
@@ -109,13 +98,13 @@ void applyChange(Change change) {
       ASSERT_EQ(::truncate(kContestFile, 100 * kRecord), 0);
       break;
     case Change::RewrittenSameSize:
-      rewriteInPlace(otherLog(kContacts));
+      rewriteInPlace(test::otherStationLog(kContacts));
       break;
     case Change::ReplacedShorter:
-      replaceWith(otherLog(100));
+      replaceWith(test::otherStationLog(100));
       break;
     case Change::ReplacedLonger:
-      replaceWith(otherLog(500));
+      replaceWith(test::otherStationLog(500));
       break;
     case Change::Removed:
       ASSERT_EQ(::unlink(kContestFile), 0);

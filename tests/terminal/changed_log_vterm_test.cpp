@@ -37,17 +37,6 @@ std::string numberedAgain(std::string log) {
   return log;
 }
 
-// Another station's log of the same length: N<n> in ME.
-std::string otherLog(int count) {
-  std::string log;
-  for (int n = 1; n <= count; ++n) {
-    ContactRecord r = test::numberedContact(n, "ME");
-    setField(r.call, "N" + std::to_string(n));
-    log.append(reinterpret_cast<const char*>(&r), kRecord);
-  }
-  return log;
-}
-
 std::string readLog(const std::string& path) {
   std::string data;
   EXPECT_TRUE(fileReadAll(path, data).ok());
@@ -139,7 +128,7 @@ TEST(ChangedLogInPty, WrittenOverWithAnotherLogAndThenABackupTheStoreKeepsItsOwn
   test::PtyTerminal term(dir.path(), nullptr, false);
   ASSERT_NO_FATAL_FAILURE(startOnTheLog(term));
   // cp other.dat ss.dat: another log of the same length over it.
-  ASSERT_TRUE(copyOver(path, otherLog(kContacts)));
+  ASSERT_TRUE(copyOver(path, test::otherStationLog(kContacts)));
   // F7's list over the panel and back: the panel is drawn again from the store.
   term.type(kF7);
   ASSERT_TRUE(term.waitFor("Alberta")) << term.contents();

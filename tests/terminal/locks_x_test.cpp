@@ -18,9 +18,7 @@ namespace {
 
 TEST(LocksInKitty, TheIndicatorsFollowEachPressOfTheLockKeys) {
   const test::Emulator& kitty = test::emulatorNamed("kitty");
-  std::string missing = test::missingXTools(kitty);
-  if (!test::onPath("script"))
-    missing += (missing.empty() ? "" : ", ") + std::string("script (bsdutils)");
+  const std::string missing = test::missingForScreenReplay(kitty);
   if (!missing.empty())
     GTEST_SKIP() << "not installed: " << missing << ": the kitty lock-key test cannot run";
   test::TempDir dir;

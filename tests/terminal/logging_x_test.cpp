@@ -25,9 +25,7 @@ constexpr int kSectionColumn = 66;
 
 TEST_P(LoggingInX, AContactCorrectedWithShiftTabReachesSsDat) {
   const test::Emulator& e = GetParam();
-  std::string missing = test::missingXTools(e);
-  if (!test::onPath("script"))
-    missing += (missing.empty() ? "" : ", ") + std::string("script (bsdutils)");
+  const std::string missing = test::missingForScreenReplay(e);
   if (!missing.empty())
     GTEST_SKIP() << "not installed: " << missing << ": the " << e.name
                  << " logging test cannot run";

@@ -82,9 +82,7 @@ std::string aroundTheLogger(int style) {
 // after the field editor has shown its own underline.
 TEST(RestoreInXterm, TheCursorStyleOfTheTerminalComesBackAfterTheLogger) {
   const test::Emulator& xterm = test::emulatorNamed("xterm");
-  std::string missing = test::missingXTools(xterm);
-  if (!test::onPath("script"))
-    missing += (missing.empty() ? "" : ", ") + std::string("script (bsdutils)");
+  const std::string missing = test::missingForScreenReplay(xterm);
   if (!missing.empty())
     GTEST_SKIP() << "not installed: " << missing << ": the xterm restore test cannot run";
   test::TempDir dir;

@@ -17,6 +17,15 @@ inline std::string loggerUnderScript() {
   return std::string("script -qfec ") + shellQuote(SSLOG_BINARY) + " typescript; echo $? > code";
 }
 
+// What a test of the screen in `e` needs that is not installed: the X tools, the emulator
+// and script(1), with their packages; "" when all are.
+inline std::string missingForScreenReplay(const Emulator& e) {
+  std::string missing = missingXTools(e);
+  if (!onPath("script"))
+    missing += (missing.empty() ? "" : ", ") + std::string("script (bsdutils)");
+  return missing;
+}
+
 class ScreenReplay {
  public:
   explicit ScreenReplay(std::string typescript)
