@@ -145,7 +145,9 @@ int editPrec(Logger& lg, EntryMode mode) {
     const int next = nextField(lg, kPrecField);
     // The original form leaves the field without a look at it, and redraws nothing.
     if (lg.rules == ContestRules::Original) return next;
-    if (lg.params.AsciiCode == kCharEscape || isValidPrecedence(lg.rules, TrimBlanks(typed))) {
+    // A key that puts the contact aside brings it back as typed, as the check does.
+    if (lg.params.AsciiCode == kCharEscape || putsEntryAside(lg.params, mode, next) ||
+        isValidPrecedence(lg.rules, TrimBlanks(typed))) {
       backToMode(lg, mode);
       return next;
     }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/contest_rules.h"
 #include "logger_fixture.h"
 #include "platform/files.h"
 #include "temp_dir.h"
@@ -197,6 +198,39 @@ TEST_P(LookingKeyKeepsTheEntry, FromACheckOrSectionNotYetRightTheKeyIsNotRefused
     EXPECT_EQ(fileRecord(readLog(), 2).substr(0, 25),
               std::string(k.band) + "W1AW      12   Q7 CT ");
   }
+}
+
+// Under today's rules the precedence is tested as the check is: a wrong one left with the
+// key comes back as typed, unrefused, and is refused when the field is left with Enter.
+TEST_P(LookingKeyKeepsTheEntry, FromAPrecedenceTodaysRulesDoNotTakeTheKeyIsNotRefused) {
+  const LookingKey& k = GetParam();
+  test::LoggerRig rig;
+  rig.lg.rules = ContestRules::Current;
+  rig.band("20");
+  rig.fields({"k1abc", "5", "b", "99", "ema"});
+  rig.fkey(1);
+  rig.fields({"w1aw", "12", "x"});
+  rig.fkey(k.fkey);
+  k.close(rig);
+  Typed shown;
+  int column = 0;
+  size_t tones = 0;
+  rig.b.call([&](Machine& m) {
+    shown = typedCells(m);
+    column = cursorColumn(m);
+    tones = refusalTones(rig).size();
+  });
+  rig.enter();  // refused now: the field is emptied for the next try
+  rig.b.advance(900);
+  rig.fields({"q", "7", "ct"});
+  rig.fkey(1);
+  rig.quit();
+  ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+  EXPECT_EQ(shown, (Typed{"W1AW      ", "12   ", "X", "  ", "   "}));
+  EXPECT_EQ(column, 42);
+  EXPECT_EQ(tones, 0u);
+  ASSERT_EQ(rig.lg.contest.qsoCount, 2);
+  EXPECT_EQ(fileRecord(readLog(), 2).substr(0, 25), std::string(k.band) + "W1AW      12   Q7 CT ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LookingKeyKeepsTheEntry, ::testing::ValuesIn(kLookingKeys),
