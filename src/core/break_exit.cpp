@@ -67,7 +67,7 @@ std::string lostNote(const Logger& lg, const FileResult& log, const FileResult& 
 // failed (no folder to try: `r` is left as it was).
 std::string writeRescue(Logger& lg, FileResult& r) {
   Machine& m = *lg.tk->machine;
-  const std::string stem = "ss-rescue-" + dateStamp(m) + "-" + timeStamp(m);
+  const std::string stem = kRescueStem + dateStamp(m) + "-" + timeStamp(m);
   for (const std::string& folder : lg.rescueFolders) {
     for (int i = 1; i <= kRescueNamesPerFolder; ++i) {
       const std::string path =

@@ -20,6 +20,8 @@ namespace sslog {
 constexpr char kContestFile[] = "ss.dat";
 // The journal of a record being written in place, beside ss.dat (see contestJournal).
 constexpr char kJournalFile[] = "ss.jnl";
+// What the name of a rescue file of the log starts with (ss-rescue-DATE-TIME.dat).
+constexpr char kRescueStem[] = "ss-rescue-";
 
 // sessionMarker once the run's first contact has been noted.
 constexpr int32_t kSessionNoted = 99999999;

@@ -162,10 +162,11 @@ bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, Con
   putDigits(f.check, check, 2);
   SectionVerdict section = SectionVerdict::Taken;
   if (checkText(problems, "the section", f.section, printable)) {
-    section = takesSectionQuickly(cache.checks, r)
-                  ? (noLongerTakenQuickly(cache.checks, r) ? SectionVerdict::NoLongerTaken
-                                                           : SectionVerdict::Taken)
-                  : sectionVerdict(cache.checks, f.section);
+    // The quick look-up knows a section only where its field starts at the first byte.
+    const bool quick = r.section[0] != ' ' && takesSectionQuickly(cache.checks, r);
+    section = quick ? (noLongerTakenQuickly(cache.checks, r) ? SectionVerdict::NoLongerTaken
+                                                             : SectionVerdict::Taken)
+                    : sectionVerdict(cache.checks, f.section);
     if (section == SectionVerdict::Unknown) {
       add(problems, isNot("section", f.section, "one of the logger's sections (F7 lists them)"));
     }

@@ -147,11 +147,25 @@ bool namesOwnFile(const std::string& out, const char* own) {
 constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile,
                                      kAirTimeFile, kClockFile,   kJournalFile};
 
+// A rescue file (ss-rescue-DATE-TIME.dat, in the home folder or /tmp) may be the only
+// whole copy of a log whose folder could not be written: named so, or reached so through
+// a link, it is never written over.
+bool namesRescueFile(const std::string& out) {
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(out, ec);
+  for (const std::filesystem::path& p : {std::filesystem::path(out), resolved}) {
+    const std::string name = p.filename().string();
+    if (name.rfind(kRescueStem, 0) == 0 && p.extension() == ".dat") return true;
+  }
+  return false;
+}
+
 std::string outputRefusal(const Request& r) {
   if (r.outFile.empty()) return {};
   for (const char* own : kOwnFiles) {
     if (namesOwnFile(r.outFile, own)) return "-o " + r.outFile + " would write over " + own;
   }
+  if (namesRescueFile(r.outFile)) return "-o " + r.outFile + " would write over a rescue file";
   return {};
 }
 

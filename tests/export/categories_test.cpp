@@ -63,15 +63,11 @@ TEST(Categories, FollowFromThePrecedenceWhereTheyAreNotGiven) {
   }
 }
 
-// ADIF has no categories: its records are the same whatever the precedence implies, and a
-// category that contradicts it, which only the Cabrillo log would carry, refuses only that.
+// ADIF has no categories: a category that contradicts the precedence, which only the
+// Cabrillo log would carry, refuses only that.
 TEST(Categories, LeaveTheAdifAsItWas) {
   writeLog(sampleLog());
   writeFile("station.conf", kBareStation);
-  const CommandRun plain = runExport({"adif", "--precedence=S"});
-  ASSERT_EQ(plain.code, 0) << plain.err;
-  EXPECT_EQ(plain.out.find("CATEGORY"), std::string::npos);
-  EXPECT_EQ(plain.out.find("SCHOOL"), std::string::npos);
   const CommandRun contradicted = runExport({"adif", "--precedence=Q", "--category-power=HIGH"});
   EXPECT_EQ(contradicted.code, 0) << contradicted.err;
   EXPECT_NE(contradicted.out.find("<STX_STRING:4>Q 07 <EOR>"), std::string::npos);

@@ -138,6 +138,8 @@ TEST(TodaysRules, A1990LogIsToldOfTheSectionsTheSponsorNoLongerTakes) {
       {{"CT", "ON", "EMA"}, "MAR", "; 1 contact is in them, and LOCATION is MAR"},
       {{"CT", "EMA"}, "yu", "; LOCATION is YU"},
       {{"CT", "EMA", "ONE"}, "CT", nullptr},
+      // A field that does not start at its first byte is counted as the same section.
+      {{"CT", " DC", "DC", " on"}, "CT", "; 3 contacts are in them"},
   };
   for (const Case& c : cases) {
     std::vector<Contact> log;

@@ -317,6 +317,25 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
   }
 }
 
+// A rescue file may be the only whole copy of a log: -o never names one, nor a link to one.
+TEST(Refused, AnOutputOverARescueFile) {
+  writeLog(sampleLog());
+  writeFile("station.conf", kStationConf);
+  std::filesystem::create_directory("home");
+  writeFile("home/ss-rescue-11-06-94-0115.dat", "the log");
+  std::filesystem::create_symlink("home/ss-rescue-11-06-94-0115.dat", "sent.cbr");
+  for (const char* out :
+       {"home/ss-rescue-11-06-94-0115.dat", "ss-rescue-11-06-94-0116-2.dat", "sent.cbr"}) {
+    const CommandRun run = runExport({"cabrillo", "-o", out});
+    EXPECT_EQ(run.code, 2) << out;
+    EXPECT_EQ(run.err, "sslog export: -o " + std::string(out) + " would write over a rescue file\n")
+        << out;
+  }
+  EXPECT_EQ(readFile("home/ss-rescue-11-06-94-0115.dat"), "the log");
+  EXPECT_FALSE(std::filesystem::exists("ss-rescue-11-06-94-0116-2.dat"));
+  EXPECT_EQ(runExport({"cabrillo", "-o", "ss-rescue.cbr"}).code, 0);  // only the rescue's names
+}
+
 // A journal beside the log is a write to it the logger has not finished (a power loss or a
 // crash in the middle of one): ss.dat may hold half a record, so the export waits for the
 // logger's next start to finish it, to standard output or to a file alike.
