@@ -197,7 +197,7 @@ class PowerLoss {
 
   std::vector<Folder> folders() const {
     std::vector<Folder> out;
-    std::set<size_t> seen;
+    std::set<Folder> seen;
     for (size_t entries = 0; entries <= entries_.size(); ++entries) {
       std::map<std::string, int> names = disk_;
       for (size_t e = 0; e < entries; ++e) enter(names, entries_[e]);
@@ -210,11 +210,8 @@ class PowerLoss {
           }
           folder[name] = bytes;
         }
-        size_t key = 0;
-        for (const auto& [name, bytes] : folder) {
-          key = key * 31 + std::hash<std::string>()(name) * 7 + std::hash<std::string>()(bytes);
-        }
-        if (seen.insert(key).second) out.push_back(folder);
+        // Compared whole, not by a hash: no folder may drop out by a collision.
+        if (seen.insert(folder).second) out.push_back(folder);
       }
     }
     return out;

@@ -99,7 +99,7 @@ void showMessage(Logger& lg, int code) {
   const Message* msg = findMessage(code);
   if (msg == nullptr) return;
   Machine& m = *lg.tk->machine;
-  if (msg->toneHz != 0) speakerTone(m, msg->toneHz, msg->toneTicks);
+  if (msg->toneHz != 0) refusalTone(m, msg->toneHz, msg->toneTicks);
   printKeeping(lg, kMessageRow, kMessageColumn, colorAttr(14, 0), msg->text);
   if (code != kMsgDupe) return;
   setField(lg.record.call, "");

@@ -96,9 +96,6 @@ FileResult openFor(FileFaults* faults, const std::string& name, int flags, OpenF
     return failure(error);
   }
   if (tracing && !existed) fileTrace(faults, {FileOp::Create, name, {}, 0, {}});
-  if (tracing && existed && (flags & O_TRUNC) != 0) {
-    fileTrace(faults, {FileOp::Truncate, name, {}, 0, {}});
-  }
   if (::fstat(file.fd, &st) != 0) return failure(errno);
   return checkKind(st);
 }
@@ -478,6 +475,7 @@ FileResult fileIdentity(OpenFile& file, FileIdentity& identity) {
 
 FileResult fileCut(OpenFile& file, int64_t size) {
   if (::ftruncate(file.fd, static_cast<off_t>(size)) != 0) return failure(errno);
+  fileTrace(file.faults, {FileOp::Truncate, file.name, {}, size, {}});
   return {};
 }
 
@@ -485,7 +483,11 @@ FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t 
   return writeAll(file, data, size, static_cast<off_t>(offset));
 }
 
-FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size) {
+FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size,
+                          bool* putBack) {
+  bool held = false;
+  if (putBack == nullptr) putBack = &held;
+  *putBack = true;
   int64_t before = 0;
   if (FileResult r = fileLength(file, before); !r.ok()) return r;
   // What the file has where the new bytes go, to put back if they do not all get there.
@@ -495,13 +497,16 @@ FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size
   if (FileResult r = fileReadAt(file, offset, old.data(), old.size(), got); !r.ok()) return r;
   const FileResult r = fileWriteAt(file, offset, data, size);
   if (r.ok()) return r;
-  // Best effort: the failure is what gets reported either way.
+  // The failure is what gets reported either way; whether the file is as it was, is told.
+  *putBack = false;
   if (end > before && ::ftruncate(file.fd, static_cast<off_t>(before)) != 0) return r;
   if (end > before) fileTrace(file.faults, {FileOp::Truncate, file.name, {}, before, {}});
   if (got > 0 &&
-      ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset)) == static_cast<ssize_t>(got)) {
-    traceWrite(file, static_cast<off_t>(offset), old.data(), got);
+      ::pwrite(file.fd, old.data(), got, static_cast<off_t>(offset)) != static_cast<ssize_t>(got)) {
+    return r;
   }
+  if (got > 0) traceWrite(file, static_cast<off_t>(offset), old.data(), got);
+  *putBack = true;
   return r;
 }
 
@@ -513,11 +518,6 @@ FileResult fileSyncClose(OpenFile& file) {
 }
 
 FileResult fileClose(OpenFile& file) { return closeFile(file); }
-
-FileResult fileRemove(const std::string& name) {
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return failure(errno);
-  return {};
-}
 
 FileResult fileReplace(FileFaults* faults, const std::string& name, const std::string& data) {
   return replaceBeside(faults, name, Replace::Always, [&data](OpenFile& file) {
@@ -562,14 +562,16 @@ FileResult fileWriteJournaled(OpenFile& file, const std::string& journal,
   FileResult r = finishJournal(file, journal);
   if (!r.ok() || pieces.empty()) return r;
   if (r = writeJournal(file.faults, journal, pieces); !r.ok()) return r;
+  bool putBack = true;
   for (const FilePiece& p : pieces) {
-    if (r.ok()) r = fileWriteWhole(file, p.offset, p.data, p.size);
+    if (r.ok()) r = fileWriteWhole(file, p.offset, p.data, p.size, &putBack);
   }
   // A piece that failed was put back, the ones before it stand: once that is on disk each
-  // piece is old or new and the journal has done its work. Otherwise it stays, for the next
-  // write or the next start to carry out.
+  // piece is old or new and the journal has done its work. Otherwise (not synced, or a
+  // piece that could not be put back and may stand half old, half new) it stays, for the
+  // next write or the next start to carry out.
   const FileResult synced = syncFile(file);
-  if (synced.ok()) removeFile(file.faults, journal);
+  if (synced.ok() && putBack) removeFile(file.faults, journal);
   return r.ok() ? synced : r;
 }
 

@@ -74,15 +74,15 @@ FileResult fileCut(OpenFile& file, int64_t size);
 FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size);
 // Writes as fileWriteAt does, but a failure (a full disk part of the way through) leaves
 // the file as it was: the bytes it had there are put back, and what the write added past
-// its end is cut off again, so that no piece of a record stays behind.
-FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size);
+// its end is cut off again, so that no piece of a record stays behind. Putting back is
+// itself a write that can fail: `putBack`, when given, says whether the file is as it was
+// after a failure (true after a success).
+FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size,
+                          bool* putBack = nullptr);
 // Syncs and closes: only a success here means the writes are on disk.
 FileResult fileSyncClose(OpenFile& file);
 // Closes without a sync, for a file whose writes were synced already.
 FileResult fileClose(OpenFile& file);
-
-// Removes the file; a missing one is no failure.
-FileResult fileRemove(const std::string& name);
 
 // Replaces the whole file: written into a new file beside it under a name nothing had (so
 // no link planted there is followed), synced, renamed over it, and the folder synced. A

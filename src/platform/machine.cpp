@@ -85,8 +85,18 @@ bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths
   return clockSetTime(m.clock, m.backend->systemUtcMs(), hour, minute, second, hundredths);
 }
 
+namespace {
+int64_t toneMs(int ticks) { return static_cast<int64_t>(ticks * 1000.0 / kTicksPerSecond); }
+}  // namespace
+
 void speakerTone(Machine& m, int frequency, int ticks) {
-  const auto ms = static_cast<int64_t>(ticks * 1000.0 / kTicksPerSecond);
+  const int64_t ms = toneMs(ticks);
+  m.backend->tone(m, frequency, ms);
+  pauseMs(m, ms, false);
+}
+
+void refusalTone(Machine& m, int frequency, int ticks) {
+  const int64_t ms = toneMs(ticks);
   const int64_t now = m.backend->monotonicMs();
   Speaker& s = m.speaker;
   const Keyboard& kb = m.keyboard;

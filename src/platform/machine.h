@@ -96,13 +96,16 @@ uint32_t machineTicks(Machine& m);
 bool machineSetDate(Machine& m, int year, int month, int day);
 bool machineSetTime(Machine& m, int hour, int minute, int second, int hundredths);
 
-// The speaker: a tone of the given frequency that lasts `ticks` timer ticks, and the console
-// bell. The tone's wait is real, but it ends when a key comes: a tone never holds keys that
-// wait. The same tone asked for again while it still sounds, for the same key taken right
-// after the one it was sounded for (a refused key's repeat), goes on as it is: no new sound,
-// and a wait at most to its end.
+// The speaker: a tone of the given frequency that lasts `ticks` timer ticks (the wait is
+// real: a melody's notes keep their time), and the console bell.
 void speakerTone(Machine& m, int frequency, int ticks);
 void speakerBell(Machine& m);
+
+// The tone of a refused key: as speakerTone, but its wait ends when a key comes, so that it
+// never holds keys that wait. The same tone asked for again while it still sounds, for the
+// same key taken right after the one it was sounded for (a refused key's repeat), goes on
+// as it is: no new sound, and a wait at most to its end.
+void refusalTone(Machine& m, int frequency, int ticks);
 
 // Free memory as 16 KB pages: min(MemAvailable / 16384, 32767).
 int memoryFreePages(Machine& m);

@@ -246,6 +246,28 @@ TEST(Files, AFolderIsLockedByOneHolderAtATimeAndTheLockNamesIt) {
 // was followed: the file it pointed at was written over, or cut to nothing when the write
 // failed. Every new file is made under a name that nothing had, so the link stays a link
 // and the file behind it as it was.
+// A name beside the file that something already has (a link planted under it, or a file)
+// is passed over for another: the write goes on under a new name and leaves nothing behind.
+TEST(Files, ANameBesideTheFileThatIsTakenIsPassedOver) {
+  for (const int taken : {1, 3}) {
+    SCOPED_TRACE(taken);
+    test::TempDir dir;
+    FileFaults faults;
+    faults.fail(FileCall::Open, 1, EEXIST, "out.txt.new-", 0, taken);
+    ASSERT_TRUE(fileReplace(&faults, "out.txt", "new\n").ok());
+    std::string data;
+    ASSERT_TRUE(fileReadAll("out.txt", data).ok());
+    EXPECT_EQ(data, "new\n");
+    ASSERT_EQ(faults.planned.size(), 1u);
+    EXPECT_EQ(faults.planned.front().seen, taken + 1);  // the names passed over, then its own
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
+  }
+}
+
 TEST(Files, NoNewFileIsWrittenThroughALinkPlantedBesideIt) {
   struct Writer {
     const char* name;

@@ -100,6 +100,7 @@ TEST_F(MachineTest, ClockSettingsAreTheProgramsAndTicksFollowThem) {
 }
 
 TEST_F(MachineTest, SpeakerToneLastsItsTicksBellRingsAndFreePagesAreCapped) {
+  backend.key(keyWord(30, 'a'));  // a key waiting does not cut a melody's note short
   runHeadless(m, [&](Machine& mm) { speakerTone(mm, 440, 18); });
   ASSERT_EQ(backend.tones.size(), 1u);
   EXPECT_EQ(backend.tones[0].first, 440);
@@ -112,11 +113,11 @@ TEST_F(MachineTest, SpeakerToneLastsItsTicksBellRingsAndFreePagesAreCapped) {
   EXPECT_EQ(memoryFreePages(m), 32767);
 }
 
-// A tone never holds keys that wait: its wait ends when one comes. The same tone asked for
-// again while it still sounds, for the same key right after (a refused key's repeat), goes
-// on as it was: no new sound, no wait beyond its own end. Another key between the two is a
-// refusal of its own, with its own tone.
-TEST_F(MachineTest, ATonesWaitEndsWhenAKeyWaitsAndARepeatedToneDoesNotPileUp) {
+// A refusal's tone never holds keys that wait: its wait ends when one comes. The same tone asked
+// for again while it still sounds, for the same key right after (a refused key's repeat), goes on
+// as it was: no new sound, no wait beyond its own end. Another key between the two is a refusal of
+// its own, with its own tone.
+TEST_F(MachineTest, ARefusalTonesWaitEndsWhenAKeyWaitsAndARepeatDoesNotPileUp) {
   constexpr int kTicks = 15;  // 0.82 s
   const uint16_t enter = keyWord(28, 13), letter = keyWord(30, 'a');
   backend.key(enter);
@@ -125,10 +126,10 @@ TEST_F(MachineTest, ATonesWaitEndsWhenAKeyWaitsAndARepeatedToneDoesNotPileUp) {
   int64_t firstEnd = 0;
   runHeadless(m, [&](Machine& mm) {
     readKey(mm);
-    speakerTone(mm, 200, kTicks);
+    refusalTone(mm, 200, kTicks);
     firstEnd = backend.elapsedMs();
     readKey(mm);
-    speakerTone(mm, 200, kTicks);  // the repeat while the first is still due
+    refusalTone(mm, 200, kTicks);  // the repeat while the first is still due
   });
   EXPECT_LT(firstEnd, 150);
   EXPECT_GE(backend.elapsedMs(), 820);  // the rest of the first tone passes
@@ -140,7 +141,7 @@ TEST_F(MachineTest, ATonesWaitEndsWhenAKeyWaitsAndARepeatedToneDoesNotPileUp) {
   runHeadless(m, [&](Machine& mm) {
     readKey(mm);
     before = backend.elapsedMs();
-    speakerTone(mm, 200, kTicks);
+    refusalTone(mm, 200, kTicks);
   });
   EXPECT_EQ(backend.tones.size(), 2u);
   EXPECT_GE(backend.elapsedMs() - before, 820);
@@ -150,10 +151,10 @@ TEST_F(MachineTest, ATonesWaitEndsWhenAKeyWaitsAndARepeatedToneDoesNotPileUp) {
   backend.key(enter);
   runHeadless(m, [&](Machine& mm) {
     readKey(mm);
-    speakerTone(mm, 200, kTicks);  // ends at once: keys wait
+    refusalTone(mm, 200, kTicks);  // ends at once: keys wait
     readKey(mm);
     readKey(mm);
-    speakerTone(mm, 200, kTicks);
+    refusalTone(mm, 200, kTicks);
   });
   EXPECT_EQ(backend.tones.size(), 4u);
 }
