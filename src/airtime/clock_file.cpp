@@ -53,7 +53,6 @@ StoredClock readClockFile(FileFaults* faults, int64_t systemUtcMs) {
     return c;
   }
   if (!readClockFileText(text, c.offsetMs)) {
-    c.state = StoredClock::State::Refused;
     // Enough of it to know the file again; the screen shows every byte as a glyph.
     const std::string said = text.substr(0, std::min(text.find_first_of("\r\n"), kShownChars));
     c.why = std::string(kClockFile) + " says '" + said + "', which is no clock offset";

@@ -1,8 +1,6 @@
 #include "core/break_exit.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "core/contest_file.h"
@@ -13,6 +11,7 @@
 #include "core/stamps.h"
 #include "core/store_access.h"
 #include "core/store_sizing.h"
+#include "platform/files.h"
 #include "toolkit/background.h"
 #include "toolkit/modal_screen.h"
 #include "toolkit/record_store.h"
@@ -28,11 +27,7 @@ constexpr int64_t kRescueFailedPauseMs = 2000;
 constexpr int kRescueNamesPerFolder = 9;
 
 // ss.dat with its folder, as the line left on the terminal names it.
-std::string logPath(const Logger& lg) {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? lg.dataFile : (folder / lg.dataFile).string();
-}
+std::string logPath(const Logger& lg) { return pathHere(lg.dataFile); }
 
 // The lines the terminal keeps after the end, on its own screen: where the log is now.
 std::string keptNote(const Logger& lg) {

@@ -1,8 +1,6 @@
 #include "core/key_actions.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "airtime/air_time.h"
 #include "core/bands.h"
@@ -15,6 +13,7 @@
 #include "core/plain_screen.h"
 #include "core/stamps.h"
 #include "core/store_access.h"
+#include "platform/files.h"
 #include "platform/key_codes.h"
 #include "toolkit/background.h"
 #include "toolkit/edit_field.h"
@@ -52,9 +51,7 @@ void refuseIncomplete(Logger& lg, int field) {
 // The sheet's full name for the operator, or its end when that does not fit the message
 // line beside the words before it.
 std::string shownSheetName(size_t room) {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec);
-  std::string name = ec ? std::string(kLogSheetFile) : (folder / kLogSheetFile).string();
+  const std::string name = pathHere(kLogSheetFile);
   if (name.size() <= room) return name;
   const std::string cut = "...";
   return cut + name.substr(name.size() - (room - cut.size()));

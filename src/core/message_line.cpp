@@ -107,11 +107,10 @@ void showMessage(Logger& lg, int code) {
 }
 
 void showMessageText(Logger& lg, std::string_view text) {
-  constexpr size_t kWhole = 68;
   text = text.substr(0, kMessageTextWidth);
-  std::string line((kWhole - text.size()) / 2, ' ');
+  std::string line((kMessageLineWidth - text.size()) / 2, ' ');
   line += text;
-  line.resize(kWhole, ' ');
+  line.resize(kMessageLineWidth, ' ');
   printKeeping(lg, kMessageRow, kMessageColumn, colorAttr(14, 0), line.c_str());
 }
 

@@ -38,8 +38,10 @@ enum MessageCode : int {
 // ends. Codes without a message show nothing. Row and TextAttr are kept; Column is left 7.
 void showMessage(Logger& lg, int code);
 
+// The box's inside from column 7, which a message covers whole.
+constexpr size_t kMessageLineWidth = 68;
 // The widest text showMessageText shows: the box's inside but a blank at each end.
-constexpr size_t kMessageTextWidth = 66;
+constexpr size_t kMessageTextWidth = kMessageLineWidth - 2;
 
 // A message made while the program runs (where a file went), centred over the whole
 // message in the messages' colour, without a tone; a longer text is cut to the width.

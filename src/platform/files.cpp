@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -384,6 +385,12 @@ FileResult lockLogFile(FileFaults* faults, const std::string& name, FolderLock& 
     return notRegular();
   }
   return takeLock(faults, name, fd, lock, holder);
+}
+
+std::string pathHere(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? name : (folder / name).string();
 }
 
 FileResult fileSize(const std::string& name, int64_t& size) {

@@ -20,6 +20,10 @@ struct FileResult {
   bool ok() const { return error == 0; }
 };
 
+// The full path of `name` in the current folder, to show the operator where a file is;
+// the name alone where the folder cannot be told.
+std::string pathHere(const std::string& name);
+
 // Size in bytes; a missing file is an error (ENOENT) the caller may treat as empty.
 FileResult fileSize(const std::string& name, int64_t& size);
 

@@ -61,6 +61,13 @@ class ContestFileTest : public ::testing::Test {
   test::LoggerRig rig;
 };
 
+// The journal the logger writes beside ss.dat is the one the export and the README name.
+TEST(ContestJournal, IsNamedAfterTheLog) {
+  EXPECT_EQ(contestJournal(kContestFile), kJournalFile);
+  EXPECT_EQ(contestJournal("logs/w1xyz.dat"), "logs/w1xyz.jnl");
+  EXPECT_EQ(contestJournal("a.b/log"), "a.b/log.jnl");
+}
+
 TEST_F(ContestFileTest, TheCountIsTheLengthOver49RoundedAndAShortLastRecordIsBlankFilled) {
   struct Case {
     int bytes;

@@ -27,6 +27,9 @@ TEST(ClaimFolder, AFolderOrALogThatCannotBeLockedAtAllRunsOn) {
     std::string refusal;
     EXPECT_TRUE(claimFolder(folder, log, refusal, &faults));
     EXPECT_EQ(refusal, "");
+    // The lock did fail: the run went on without it, not past it.
+    ASSERT_EQ(faults.planned.size(), 1u);
+    EXPECT_GE(faults.planned.front().seen, 1);
   }
 }
 
