@@ -40,14 +40,15 @@ void readPart(int fd, uint8_t* dest, Part& part) {
   }
 }
 
-// The parts of a read of `length` bytes: each a whole number of huge pages but the last,
-// so that no two threads fill the same page.
-std::vector<Part> partsOf(size_t length) {
+// The parts of a read of `length` bytes into memory that starts `lead` bytes into a huge
+// page: each part ends on a huge-page boundary of that memory but the last, so that no two
+// threads fill the same page.
+std::vector<Part> partsOf(size_t length, size_t lead) {
   const size_t count = std::clamp<size_t>(length / kMinPart, 1, kMaxParallelParts);
-  const size_t each = roundUp((length + count - 1) / count, kHugePage);
+  const size_t each = roundUp((lead + length + count - 1) / count, kHugePage);
   std::vector<Part> parts;
-  for (size_t from = 0; from < length; from += each) {
-    parts.push_back({from, std::min(length, from + each), 0, 0});
+  for (size_t from = 0, end = each - lead; from < length; from = end, end += each) {
+    parts.push_back({from, std::min(length, end), 0, 0});
   }
   return parts;
 }
@@ -101,8 +102,8 @@ int memoryReadFile(MemoryBlock& block, size_t at, int fd, size_t length, size_t&
   got = 0;
   if (block.base == nullptr || at > block.size || length > block.size - at) return EINVAL;
   if (length == 0) return 0;
-  std::vector<Part> parts = partsOf(length);
   uint8_t* dest = block.base + at;
+  std::vector<Part> parts = partsOf(length, reinterpret_cast<uintptr_t>(dest) % kHugePage);
   runInParts(parts.size(), [&](size_t i) { readPart(fd, dest, parts[i]); });
   for (const Part& part : parts) {
     if (part.error != 0) return part.error;
