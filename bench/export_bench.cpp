@@ -30,7 +30,7 @@
 #include "export/categories.h"
 #include "export/export_command.h"
 #include "export/export_log.h"
-#include "export/export_out.h"
+#include "core/block_out.h"
 #include "export/export_write.h"
 #include "export/station_settings.h"
 #include "platform/files.h"
@@ -124,7 +124,7 @@ int run(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_MakeCabrillo", [&](benchmark::State& s) {
     for (auto _ : s) {
       size_t made = 0;
-      ExportOut out([&](const char*, size_t size) { made += size; });
+      BlockOut out([&](const char*, size_t size) { made += size; });
       const std::string made_ = writeCabrillo(log, station, out);
       if (!made_.empty() || made != bytes.size()) s.SkipWithError("the making failed");
     }
@@ -133,7 +133,7 @@ int run(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_MakeAdif", [&](benchmark::State& s) {
     for (auto _ : s) {
       size_t made = 0;
-      ExportOut out([&](const char*, size_t size) { made += size; });
+      BlockOut out([&](const char*, size_t size) { made += size; });
       if (!writeAdif(log, station, out).empty() || made == 0) s.SkipWithError("the making failed");
     }
   })->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
+#include "core/record_columns.h"
 #include "core/section_screens.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
@@ -26,23 +27,20 @@ namespace {
 
 constexpr int16_t kEntryRow = 19;
 
-struct Shown {
-  size_t offset;  // in the record
+// A field's place on the entry row: its screen column and its width.
+struct EntryPlace {
+  int16_t column;
   int width;
-  int16_t column;  // on the entry row
 };
-
-// Where each field of the record stands on the entry row, left to right.
-// clang-format off
-constexpr Shown kShown[] = {
-    {offsetof(ContactRecord, band), 4, 2},        {offsetof(ContactRecord, date), 8, 7},
-    {offsetof(ContactRecord, onTime), 4, 16},     {offsetof(ContactRecord, offTime), 4, 23},
-    {offsetof(ContactRecord, myNumber), 5, 28},   {offsetof(ContactRecord, hisNumber), 5, 34},
-    {offsetof(ContactRecord, prec), 1, 42},       {offsetof(ContactRecord, call), 10, 46},
-    {offsetof(ContactRecord, check), 2, 59},      {offsetof(ContactRecord, section), 3, 66},
-    {offsetof(ContactRecord, multNumber), 2, 75},
-};
-// clang-format on
+constexpr EntryPlace entryPlace(Field f) {
+  return {screenColumn(Layout::EntryRow, f), placeOf(Layout::EntryRow, f).width};
+}
+constexpr EntryPlace kBandAt = entryPlace(Field::Band);
+constexpr EntryPlace kCallAt = entryPlace(Field::Call);
+constexpr EntryPlace kHisNumberAt = entryPlace(Field::HisNumber);
+constexpr EntryPlace kPrecAt = entryPlace(Field::Prec);
+constexpr EntryPlace kCheckAt = entryPlace(Field::Check);
+constexpr EntryPlace kSectionAt = entryPlace(Field::Section);
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -97,7 +95,7 @@ void askForBand(Logger& lg, EntryMode mode) {
     showRecord(lg);
     showMessage(lg, prompt);
     prompt = kMsgEnterBand;
-    const std::string typed = edit(lg, 2, 4, c.currentBand);
+    const std::string typed = edit(lg, kBandAt.column, kBandAt.width, c.currentBand);
     if (lg.params.AsciiCode == kCharEscape) {
       takeBreak(lg);
       backToMode(lg, mode);
@@ -115,19 +113,21 @@ void askForBand(Logger& lg, EntryMode mode) {
 
 int editCall(Logger& lg, EntryMode mode) {
   for (;;) {
-    setField(lg.record.call, upper(edit(lg, 46, 10, trimmed(lg.record.call))));
+    setField(lg.record.call,
+             upper(edit(lg, kCallAt.column, kCallAt.width, trimmed(lg.record.call))));
     const int next = nextField(lg, kCallField);
     if (mode == EntryMode::Edit) return next;
     if (lg.params.AsciiCode == kCharEscape || findDupe(lg) == 0) return next;
     // A station counts once, on any band: the call is emptied and asked for again.
     showMessage(lg, kMsgDupe);
-    printAt(lg, 46, std::string(10, ' '));
+    printAt(lg, kCallAt.column, std::string(kCallAt.width, ' '));
     backToMode(lg, mode);
   }
 }
 
 int editHisNumber(Logger& lg) {
-  setField(lg.record.hisNumber, TrimBlanks(edit(lg, 34, 5, trimmed(lg.record.hisNumber))));
+  setField(lg.record.hisNumber, TrimBlanks(edit(lg, kHisNumberAt.column, kHisNumberAt.width,
+                                                trimmed(lg.record.hisNumber))));
   return nextField(lg, kHisNumberField);
 }
 
@@ -139,8 +139,8 @@ int editPrec(Logger& lg, EntryMode mode) {
   std::string start = stored.empty() ? std::string(1, 'A') : stored;
   for (;;) {
     setEditor(lg.params);
-    printAt(lg, 42, start);
-    const std::string typed = upper(edit(lg, 42, 1, start));
+    printAt(lg, kPrecAt.column, start);
+    const std::string typed = upper(edit(lg, kPrecAt.column, kPrecAt.width, start));
     setField(lg.record.prec, typed);
     const int next = nextField(lg, kPrecField);
     // The original form leaves the field without a look at it, and redraws nothing.
@@ -152,7 +152,7 @@ int editPrec(Logger& lg, EntryMode mode) {
       return next;
     }
     showMessage(lg, kMsgBadPrec);
-    printAt(lg, 42, " ");
+    printAt(lg, kPrecAt.column, std::string(kPrecAt.width, ' '));
     start.clear();
   }
 }
@@ -160,7 +160,7 @@ int editPrec(Logger& lg, EntryMode mode) {
 int editCheck(Logger& lg, EntryMode mode) {
   std::string start = trimmed(lg.record.check);
   for (;;) {
-    setField(lg.record.check, upper(edit(lg, 59, 2, start)));
+    setField(lg.record.check, upper(edit(lg, kCheckAt.column, kCheckAt.width, start)));
     const int next = nextField(lg, kCheckField);
     // A key that puts the contact aside brings the check back as typed, to be tested when
     // it is left again: an operator may look at F3 before he has the check.
@@ -170,7 +170,7 @@ int editCheck(Logger& lg, EntryMode mode) {
       return next;
     }
     showMessage(lg, lg.rules == ContestRules::Current ? kMsgBadCheckNow : kMsgBadCheck);
-    printAt(lg, 59, "  ");
+    printAt(lg, kCheckAt.column, std::string(kCheckAt.width, ' '));
     // The field was cleared on the screen, so the editor starts from nothing as well.
     start.clear();
   }
@@ -178,7 +178,8 @@ int editCheck(Logger& lg, EntryMode mode) {
 
 int editSection(Logger& lg, EntryMode mode) {
   for (;;) {
-    const std::string typed = upper(TrimBlanks(edit(lg, 66, 3, trimmed(lg.record.section))));
+    const std::string typed = upper(
+        TrimBlanks(edit(lg, kSectionAt.column, kSectionAt.width, trimmed(lg.record.section))));
     setField(lg.record.section, typed);
     const bool valid = isValidSection(lg, typed);
     const bool escaped = lg.params.AsciiCode == kCharEscape;
@@ -193,7 +194,7 @@ int editSection(Logger& lg, EntryMode mode) {
     }
     showMessage(lg, kMsgBadSection);
     setField(lg.record.section, "");
-    printAt(lg, 66, "   ");
+    printAt(lg, kSectionAt.column, std::string(kSectionAt.width, ' '));
   }
 }
 
@@ -202,7 +203,7 @@ int editSection(Logger& lg, EntryMode mode) {
 int editBand(Logger& lg, EntryMode mode) {
   bool refused = false;
   for (;;) {
-    const std::string typed = edit(lg, 2, 4, fieldText(lg.record.band));
+    const std::string typed = edit(lg, kBandAt.column, kBandAt.width, fieldText(lg.record.band));
     const int next = nextField(lg, kBandField);
     setField(lg.record.band, typed);
     if (lg.params.AsciiCode == kCharEscape) return next;
@@ -213,7 +214,7 @@ int editBand(Logger& lg, EntryMode mode) {
     if (typed.empty()) continue;
     showMessage(lg, kMsgBadBand);
     setField(lg.record.band, "");
-    printAt(lg, 2, "    ");
+    printAt(lg, kBandAt.column, std::string(kBandAt.width, ' '));
     refused = true;
   }
 }
@@ -319,8 +320,10 @@ int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 
 
 void showRecord(Logger& lg) {
   const char* bytes = reinterpret_cast<const char*>(&lg.record);
-  for (const Shown& f : kShown) {
-    printAt(lg, f.column, std::string(bytes + f.offset, static_cast<size_t>(f.width)));
+  for (const RecordColumn& f : kRecordColumns) {
+    const Place& at = f.in(Layout::EntryRow);
+    if (at.shown())
+      printAt(lg, screenColumn(Layout::EntryRow, f.field), {bytes + f.offset, at.width});
   }
 }
 

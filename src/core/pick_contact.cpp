@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/contact_walk.h"
+#include "core/record_columns.h"
 #include "picklist/pick_list.h"
 #include "platform/key_codes.h"
 #include "toolkit/save_restore.h"
@@ -49,22 +50,7 @@ void fillWindow(Logger& lg, ListLines& items, int32_t first, int32_t last) {
 
 }  // namespace
 
-std::string contactListLine(const ContactRecord& r) {
-  std::string line;
-  line.reserve(74);
-  line += fieldText(r.band) + "  ";
-  line += fieldText(r.date) + "   ";
-  line += fieldText(r.onTime) + "   ";
-  line += fieldText(r.offTime) + "   ";
-  line += fieldText(r.myNumber) + "  ";
-  line += fieldText(r.hisNumber) + "  ";
-  line += fieldText(r.prec) + "   ";
-  line += fieldText(r.call) + "   ";
-  line += fieldText(r.check) + "   ";
-  line += fieldText(r.section) + "  ";
-  line += fieldText(r.multNumber);
-  return line;
-}
+std::string contactListLine(const ContactRecord& r) { return layoutLine(Layout::PickLine, r); }
 
 int32_t pickContact(Logger& lg, int32_t count) {
   if (count < 1) return 0;

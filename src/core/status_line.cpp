@@ -2,6 +2,7 @@
 
 #include "core/contact_walk.h"
 #include "core/multipliers.h"
+#include "core/record_columns.h"
 #include "core/stamps.h"
 #include "toolkit/number_form.h"
 #include "toolkit/text_output.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr int16_t kStatusRow = 5;
 constexpr int16_t kPanelBottom = 14;
 constexpr int32_t kPanelRows = 7;
-constexpr int16_t kPanelColumn = 2;
-constexpr size_t kRecentLineWidth = 75;
+constexpr LayoutLine kPanelLine = kLayoutLines[static_cast<size_t>(Layout::RecentPanel)];
+constexpr int16_t kPanelColumn = kPanelLine.first;
+constexpr size_t kRecentLineWidth = kPanelLine.width;
 
 struct StatusValue {
   int16_t column;
@@ -36,43 +38,15 @@ void printValue(Logger& lg, const StatusValue& v, int64_t value) {
   printAt(lg, v.column, rightJustified(value, v.width));
 }
 
-template <size_t N>
-void append(std::string& line, const char (&field)[N]) {
-  line.append(field, N);
-}
-
 }  // namespace
 
 std::string rightJustified(int64_t value, int width) {
-  const std::string text = std::string(static_cast<size_t>(width), ' ') + signedDecimal(value, true);
+  const std::string text =
+      std::string(static_cast<size_t>(width), ' ') + signedDecimal(value, true);
   return text.substr(text.size() - static_cast<size_t>(width));
 }
 
-std::string recentLine(const ContactRecord& r) {
-  std::string line;
-  line.reserve(kRecentLineWidth);
-  append(line, r.band);
-  line += ' ';
-  append(line, r.date);
-  line += ' ';
-  append(line, r.onTime);
-  line += "   ";
-  append(line, r.offTime);
-  append(line, r.myNumber);  // its leading blank keeps it off the off time
-  line += "  ";
-  append(line, r.hisNumber);
-  line += "   ";
-  append(line, r.prec);
-  line += "    ";
-  append(line, r.call);  // one column right of the entry row's call
-  line += "  ";
-  append(line, r.check);
-  line += "     ";
-  append(line, r.section);
-  line += "      ";
-  append(line, r.multNumber);
-  return line;
-}
+std::string recentLine(const ContactRecord& r) { return layoutLine(Layout::RecentPanel, r); }
 
 void drawStatusLine(Logger& lg) {
   ContestData& c = lg.contest;

@@ -161,7 +161,7 @@ char* writeRecord(const ContactFields& f, AdifPieces& p, SerialText& serial, cha
   return putPiece(at, p.end);
 }
 
-void writeHeader(ExportOut& out) {
+void writeHeader(BlockOut& out) {
   char header[200];
   LineWriter w(header);
   // The header's first byte must not be '<'.
@@ -177,7 +177,7 @@ void writeHeader(ExportOut& out) {
 
 }  // namespace
 
-std::string writeAdif(ExportLog& log, const StationSettings& s, ExportOut& out) {
+std::string writeAdif(ExportLog& log, const StationSettings& s, BlockOut& out) {
   writeHeader(out);
   AdifPieces pieces = adifPieces(s);
   const size_t room = kRecordRoom + pieces.station.size + pieces.end.size + 3 * kPieceRoom;

@@ -3,8 +3,8 @@
 // header naming the program, then one record per contact in log order.
 #include <string>
 
+#include "core/block_out.h"
 #include "export/export_log.h"
-#include "export/export_out.h"
 #include "export/station_settings.h"
 
 namespace sslog {
@@ -14,6 +14,6 @@ constexpr char kAdifVersion[] = "3.1.5";
 
 // Writes the whole log to `out` (flushed at the end). The first contact that cannot be
 // read is the error, and what was written must then be thrown away.
-std::string writeAdif(ExportLog& log, const StationSettings& s, ExportOut& out);
+std::string writeAdif(ExportLog& log, const StationSettings& s, BlockOut& out);
 
 }  // namespace sslog

@@ -12,18 +12,18 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void tag(ExportOut& out, std::string_view name, std::string_view value) {
+void tag(BlockOut& out, std::string_view name, std::string_view value) {
   out.text(name);
   out.text(": ");
   out.text(value);
   out.text(kLineEnd);
 }
 
-void optionalTag(ExportOut& out, std::string_view name, std::string_view value) {
+void optionalTag(BlockOut& out, std::string_view name, std::string_view value) {
   if (!value.empty()) tag(out, name, value);
 }
 
-void writeHeader(const ExportLog& log, const StationSettings& s, ExportOut& out) {
+void writeHeader(const ExportLog& log, const StationSettings& s, BlockOut& out) {
   tag(out, "START-OF-LOG", "3.0");
   tag(out, "CONTEST", isPhone(s) ? "ARRL-SS-SSB" : "ARRL-SS-CW");
   tag(out, "CALLSIGN", s.call);
@@ -48,7 +48,7 @@ void writeHeader(const ExportLog& log, const StationSettings& s, ExportOut& out)
 
 }  // namespace
 
-std::string writeCabrillo(ExportLog& log, const StationSettings& s, ExportOut& out) {
+std::string writeCabrillo(ExportLog& log, const StationSettings& s, BlockOut& out) {
   writeHeader(log, s, out);
   QsoPieces pieces = qsoPieces(s);
   const size_t room = qsoLineRoom(pieces);

@@ -3,23 +3,23 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/block_out.h"
 #include "export/adif.h"
 #include "export/cabrillo.h"
-#include "export/export_out.h"
 #include "platform/files.h"
 
 namespace sslog {
 namespace {
 
 std::string writeExport(ExportFormat format, ExportLog& log, const StationSettings& s,
-                        ExportOut& out) {
+                        BlockOut& out) {
   return format == ExportFormat::Cabrillo ? writeCabrillo(log, s, out) : writeAdif(log, s, out);
 }
 
 // The whole export, made in memory. The error, or an empty string.
 std::string makeExport(ExportFormat format, ExportLog& log, const StationSettings& s,
                        std::string& bytes) {
-  ExportOut out([&](const char* data, size_t size) { bytes.append(data, size); });
+  BlockOut out([&](const char* data, size_t size) { bytes.append(data, size); });
   return writeExport(format, log, s, out);
 }
 
@@ -38,11 +38,7 @@ std::string writeExportFile(ExportFormat format, ExportLog& log, const StationSe
   std::string error;
   const FileResult written = fileReplaceWith(file, [&](OpenFile& f) {
     FileResult wrote;
-    int64_t at = 0;
-    ExportOut out([&](const char* data, size_t size) {
-      if (wrote.ok()) wrote = fileWriteAt(f, at, data, size);
-      at += static_cast<int64_t>(size);
-    });
+    BlockOut out(blocksInto(f, wrote));
     error = writeExport(format, log, s, out);
     // A contact that cannot be read fails the write too, so that nothing is put in place.
     if (!error.empty()) return FileResult{EINVAL, error};

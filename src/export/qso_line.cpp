@@ -5,32 +5,75 @@
 #include <string_view>
 #include <utility>
 
+#include "core/record_columns.h"
 #include "export/line_writer.h"
 
 namespace sslog {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kCallWidth = 10;
-constexpr size_t kNumberWidth = SerialText::kColumns;
-constexpr size_t kSectionWidth = 3;
+
+// The record's fields in the template's columns (0-based), from the record's columns.
+constexpr Place cabrillo(Field f) { return placeOf(Layout::Cabrillo, f); }
+constexpr Place kFreq = cabrillo(Field::Band);
+constexpr Place kDate = cabrillo(Field::Date);
+constexpr Place kTime = cabrillo(Field::OnTime);
+constexpr Place kSentNumber = cabrillo(Field::MyNumber);
+constexpr Place kCall = cabrillo(Field::Call);
+constexpr Place kHisNumber = cabrillo(Field::HisNumber);
+constexpr Place kPrec = cabrillo(Field::Prec);
+constexpr Place kCheck = cabrillo(Field::Check);
+constexpr Place kSection = cabrillo(Field::Section);
+static_assert(kSentNumber.width == SerialText::kColumns &&
+              kHisNumber.width == SerialText::kColumns);
+static_assert(kSentNumber.justify == Justify::Right && kHisNumber.justify == Justify::Right);
+
+// The station's own texts between them: "QSO:", the mode, the sent call, and the sent
+// exchange " p ck sec " from the blank after the sent number to the received call.
+constexpr Place kTag{0, 4};
+constexpr Place kMode{11, 2};
+constexpr Place kSentCall{30, kCall.width};
+constexpr Place kExchange{static_cast<int16_t>(kSentNumber.end()),
+                          static_cast<uint8_t>(kCall.column - kSentNumber.end())};
+static_assert(kTag.end() < kFreq.column && kFreq.end() < kMode.column &&
+                  kMode.end() < kDate.column && kTime.end() < kSentCall.column &&
+                  kSentCall.end() < kSentNumber.column,
+              "the head's texts in the template's order, a blank between");
+static_assert(kExchange.width == 10, "the sent exchange fills the room before the call");
+
 // Room for a line whatever its fields hold, beside the station's texts: the record's
 // fields are at most 10 wide.
 constexpr size_t kLineRoom = 160;
 
-// The head's columns (0-based), with a two-letter mode.
-constexpr size_t kFreqAt = 5;
-constexpr size_t kModeWidth = 2;
-constexpr size_t kDateAt = 14;
-constexpr size_t kTimeAt = 25;
-// The tail's, from the blank after the sent number: " p ck sec " sent, then received.
-constexpr size_t kExchangeWidth = 10;
-constexpr size_t kCallAt = kExchangeWidth;
-constexpr size_t kNumberAt = kCallAt + kCallWidth + 1;
-constexpr size_t kPrecAt = kNumberAt + kNumberWidth + 1;
-constexpr size_t kCheckAt = kPrecAt + 2;
-constexpr size_t kSectionAt = kCheckAt + 3;
-static_assert(kSectionAt + kSectionWidth + kLineEnd.size() <= kPieceRoom);
+// The tail's columns, from the blank after the sent number.
+constexpr size_t tailAt(const Place& p) { return p.column - kExchange.column; }
+static_assert(tailAt(kSection) + kSection.width + kLineEnd.size() <= kPieceRoom);
+
+// A line written at the template's columns: before each text the blanks from where the
+// template stood after the text before it, so that a wider text moves the rest along and
+// the texts stay apart as in the template.
+class TemplateLine {
+ public:
+  explicit TemplateLine(char* start) : w(start) {}
+  LineWriter w;
+  // The writer at `p`'s column, for a text the template gives p.width.
+  LineWriter& at(const Place& p) {
+    w.blanks(static_cast<size_t>(p.column) - reached_);
+    reached_ = p.end();
+    return w;
+  }
+  // A text at p, justified in its width as p says.
+  void put(const Place& p, std::string_view text) {
+    if (p.justify == Justify::Right) {
+      at(p).right(text, p.width);
+    } else {
+      at(p).left(text, p.width);
+    }
+  }
+
+ private:
+  size_t reached_ = 0;
+};
 
 void appendPadded(std::string& out, std::string_view s, size_t width) {
   out += s;
@@ -69,6 +112,7 @@ size_t textLength(uint32_t word) {
 // His number, up to four bytes of a field that starts with one, right-justified in four:
 // the bytes moved up by the blanks after them, blanks put in below, in one move.
 void putNumberRight(char* out, const char (&field)[5]) {
+  constexpr size_t kNumberWidth = kHisNumber.width;
   uint32_t word = fieldWord<kNumberWidth>(field);
   const size_t blanks = kNumberWidth - textLength(word);
   const uint32_t below = blanks == 0 ? 0 : kBlanks >> (32 - 8 * blanks);
@@ -78,8 +122,20 @@ void putNumberRight(char* out, const char (&field)[5]) {
 
 // The band and date of the quick lines that follow, put into the head.
 void setBandAndDate(QsoPieces& p, const BandRow& band, const char (&date)[10]) {
-  std::memcpy(p.head + kFreqAt, band.kHz.data(), band.kHz.size());
-  std::memcpy(p.head + kDateAt, date, sizeof date);
+  static_assert(sizeof date == kDate.width);
+  std::memcpy(p.head + kFreq.column, band.kHz.data(), band.kHz.size());
+  std::memcpy(p.head + kDate.column, date, sizeof date);
+}
+
+// The start of a line, to the end of the sent call.
+void writeHead(TemplateLine& t, const StationSettings& s, std::string_view freq,
+               std::string_view date, std::string_view time) {
+  t.put(kTag, "QSO:");
+  t.put(kFreq, freq);
+  t.at(kMode).text(s.mode);
+  t.put(kDate, date);
+  t.put(kTime, time);
+  t.put(kSentCall, s.call);
 }
 
 }  // namespace
@@ -87,14 +143,16 @@ void setBandAndDate(QsoPieces& p, const BandRow& band, const char (&date)[10]) {
 QsoPieces qsoPieces(const StationSettings& s) {
   QsoPieces p;
   p.s = &s;
-  std::string head = "QSO: ..... " + s.mode + " yyyy-mm-dd hhmm ";
-  appendPadded(head, s.call, kCallWidth);
-  head += ' ';
+  // The head up to the sent number's column, in room for the widest station texts.
+  std::string head(kSentNumber.column + s.mode.size() + s.call.size(), ' ');
+  TemplateLine t(head.data());
+  writeHead(t, s, ".....", "yyyy-mm-dd", "hhmm");
+  head.resize(static_cast<size_t>(t.at(kSentNumber).at - head.data()));
   p.exchange = " " + s.precedence + " " + s.check + " ";
-  appendPadded(p.exchange, s.section, kSectionWidth);
+  appendPadded(p.exchange, s.section, kSection.width);
   p.exchange += ' ';
-  p.quick = s.mode.size() == kModeWidth && head.size() <= kPieceRoom &&
-            p.exchange.size() == kExchangeWidth;
+  p.quick = s.mode.size() == kMode.width && head.size() <= kPieceRoom &&
+            p.exchange.size() == kExchange.width;
   if (!p.quick) return p;
   std::memset(p.head, ' ', kPieceRoom);
   std::memcpy(p.head, head.data(), head.size());
@@ -111,15 +169,15 @@ size_t qsoLineRoom(const QsoPieces& p) {
 char* writeQuickLine(int32_t n, const ContactRecord& r, const QsoPieces& p, SerialText& serial,
                      char* start) {
   std::memcpy(start, p.head, kPieceRoom);
-  std::memcpy(start + kTimeAt, r.onTime, sizeof r.onTime);
+  std::memcpy(start + kTime.column, r.onTime, kTime.width);
   char* tail = serial.put(n, start + p.headSize);
   std::memcpy(tail, p.tail, kPieceRoom);
-  std::memcpy(tail + kCallAt, r.call, kCallWidth);
-  putNumberRight(tail + kNumberAt, r.hisNumber);
-  tail[kPrecAt] = r.prec[0];  // never blank: takesExchangeQuickly saw to it
-  std::memcpy(tail + kCheckAt, r.check, sizeof r.check);
-  std::memcpy(tail + kSectionAt, r.section, kSectionWidth);
-  char* end = tail + kSectionAt + textLength(fieldWord<kSectionWidth>(r.section));
+  std::memcpy(tail + tailAt(kCall), r.call, kCall.width);
+  putNumberRight(tail + tailAt(kHisNumber), r.hisNumber);
+  tail[tailAt(kPrec)] = r.prec[0];  // never blank: takesExchangeQuickly saw to it
+  std::memcpy(tail + tailAt(kCheck), r.check, kCheck.width);
+  std::memcpy(tail + tailAt(kSection), r.section, kSection.width);
+  char* end = tail + tailAt(kSection) + textLength(fieldWord<kSection.width>(r.section));
   std::memcpy(end, kLineEnd.data(), kLineEnd.size());
   return end + kLineEnd.size();
 }
@@ -130,31 +188,18 @@ char* writeFieldLine(int32_t n, const ContactRecord& r, FieldCache& cache, QsoPi
   if (!readContactFields(n, r, cache, f, errors)) return nullptr;
   // Only here may the band or date read last change: the quick lines take the new ones.
   setBandAndDate(p, *cache.band, cache.date);
-  LineWriter w(start);
-  w.text("QSO: ");
-  w.text(f.band->kHz);
-  w.text(" ");
-  w.text(p.s->mode);
-  w.text(" ");
-  w.text({f.date, sizeof f.date});
-  w.text(" ");
-  w.text({f.time, sizeof f.time});
-  w.text(" ");
-  w.left(p.s->call, kCallWidth);
-  w.text(" ");
-  w.numberRight(f.number, kNumberWidth);
-  w.text(p.exchange);
-  w.left(f.call, kCallWidth);
-  w.text(" ");
-  w.right(f.hisNumber, kNumberWidth);
-  w.text(" ");
-  w.left(f.precedence, 1);
-  w.text(" ");
-  w.text({f.check, sizeof f.check});
-  w.text(" ");
-  w.text(f.section);
-  w.text(kLineEnd);
-  return w.at;
+  TemplateLine t(start);
+  writeHead(t, *p.s, f.band->kHz, {f.date, sizeof f.date}, {f.time, sizeof f.time});
+  t.at(kSentNumber).numberRight(f.number, kSentNumber.width);
+  t.at(kExchange).text(p.exchange);
+  t.put(kCall, f.call);
+  t.put(kHisNumber, f.hisNumber);
+  t.put(kPrec, f.precedence);
+  t.put(kCheck, {f.check, sizeof f.check});
+  // The section ends the line: its blanks are not written.
+  t.at(kSection).text(f.section);
+  t.w.text(kLineEnd);
+  return t.w.at;
 }
 
 }  // namespace sslog

@@ -1,21 +1,25 @@
 #pragma once
-// An export as it is made: the bytes go into a block that is handed on whenever it fills,
-// so that the export of a full log (some 90 MB) is never whole in memory.
+// A text made a block at a time: the bytes go into a block that is handed on whenever it
+// fills, so that a long one (a full log's sheet is some 77 MB, its export some 90 MB) is
+// never whole in memory.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace sslog {
 
-class ExportOut {
+class BlockOut {
  public:
   using Emit = std::function<void(const char* data, size_t size)>;
   static constexpr size_t kBlockBytes = size_t{1} << 20;
 
-  explicit ExportOut(Emit emit) : block_(kBlockBytes), emit_(std::move(emit)) {}
+  explicit BlockOut(Emit emit) : block_(kBlockBytes), emit_(std::move(emit)) {}
   // The next `size` bytes (at most a block), for the caller to fill.
   char* room(size_t size) {
     if (used_ + size > block_.size()) flush();
@@ -43,5 +47,14 @@ class ExportOut {
   size_t used_ = 0;
   Emit emit_;
 };
+
+// The blocks written one after another into `file` from its start. After a failure the
+// rest are not written: the first failure is what `wrote` holds.
+inline BlockOut::Emit blocksInto(OpenFile& file, FileResult& wrote) {
+  return [&file, &wrote, at = int64_t{0}](const char* data, size_t size) mutable {
+    if (wrote.ok()) wrote = fileWriteAt(file, at, data, size);
+    at += static_cast<int64_t>(size);
+  };
+}
 
 }  // namespace sslog
