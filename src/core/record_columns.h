@@ -102,7 +102,7 @@ constexpr Justify right = Justify::Right;
 // clang-format off
 constexpr RecordColumn kRows[] = {
     //                                             entry panel F5 sheet   Cabrillo
-    row(Field::Band,       SSLOG_FIELD(band),       { 0,  0,  0,  0}, { 5,  5}),  // as its frequency
+    row(Field::Band,       SSLOG_FIELD(band),       { 0,  0,  0,  0}, { 5,  5}),  // as a frequency
     // The panel's call one column right of the entry row's.
     row(Field::Call,       SSLOG_FIELD(call),       {44, 45, 49, 45}, {55, 10}),
     row(Field::HisNumber,  SSLOG_FIELD(hisNumber),  {32, 32, 38, 32}, {66,  4, right}),
