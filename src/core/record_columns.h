@@ -33,10 +33,10 @@ enum class Field : uint8_t {
   Reserved,
   MultNumber,
 };
-constexpr size_t kFieldCount = 12;
+constexpr size_t kFieldCount = static_cast<size_t>(Field::MultNumber) + 1;
 
 enum class Layout : uint8_t { EntryRow, RecentPanel, PickLine, LogSheet, Cabrillo };
-constexpr size_t kLayoutCount = 5;
+constexpr size_t kLayoutCount = static_cast<size_t>(Layout::Cabrillo) + 1;
 
 enum class Justify : uint8_t { Left, Right };
 
