@@ -11,6 +11,7 @@
 #include "core/multipliers.h"
 #include "core/pick_contact.h"
 #include "core/plain_screen.h"
+#include "core/record_columns.h"
 #include "core/stamps.h"
 #include "core/store_access.h"
 #include "platform/files.h"
@@ -119,12 +120,14 @@ void startStatusClock(Logger& lg) {
 void changeBand(Logger& lg) {
   ToolkitParams& p = lg.params;
   std::string typed;
+  // In the band's field of the entry row.
+  constexpr Place kBand = placeOf(Layout::EntryRow, Field::Band);
   for (;;) {
     p.Param4 = 1;
     p.Row = 19;
-    p.Column = 2;
-    PrintAt(*lg.tk, "    ", p);
-    p.Length = 4;
+    p.Column = screenColumn(Layout::EntryRow, Field::Band);
+    PrintAt(*lg.tk, std::string(kBand.width, ' '), p);
+    p.Length = kBand.width;
     typed = EditField(*lg.tk, "", p);
     // Only the contest's bands, as at the band prompt: the refusal names them, and the
     // band is asked for again.
