@@ -22,7 +22,7 @@ namespace sslog {
 struct Logger;
 
 struct FieldChecks {
-  ContestRules rules = ContestRules::Original;
+  ContestRules rules = kDefaultRules;
   // Under 1990's rules every section the log holds is taken, as it always was: a log
   // switched from today's rules keeps theirs, which the sponsor takes.
   bool everySection = true;
