@@ -5,18 +5,12 @@
 #include <string>
 
 #include "core/contest_rules.h"
+#include "core/section_table_state.h"
 #include "toolkit/sort_array.h"
 
 namespace sslog {
 
 struct Logger;
-
-// Element 0 is an empty string no one uses; elements 1..count hold the abbreviations in
-// ascending order once buildSectionTable has run.
-struct SectionTable {
-  StringArray names;
-  int16_t count = 0;
-};
 
 // What the sort of a section list gave: 0, or the toolkit's negative code.
 struct SortResult {
