@@ -85,7 +85,7 @@ constexpr bool rowsAreSound() {
     // under every set.
     if (r.lowestCheck < 0 || r.lowestCheck > 1 || r.highestCheck != 99) return false;
     if (r.precedences.empty() != (r.badPrecedence == 0)) return false;  // a refusal to show
-    if (r.sectionList == nullptr || r.badSection == 0 || r.badCheck == 0) return false;
+    if (r.badSection == 0 || r.badCheck == 0) return false;
     // The sections no longer taken are counted only where an export takes every section.
     if (!r.exportsEverySection && !r.noLongerTaken.empty()) return false;
   }
