@@ -131,9 +131,10 @@ int editHisNumber(Logger& lg) {
   return nextField(lg, kHisNumberField);
 }
 
-// The original rules take any precedence; today's refuse all but six, as the check and
-// the section refuse theirs.
+// Rules that name their precedences refuse any other, as the check and the section refuse
+// theirs; the original ones take any.
 int editPrec(Logger& lg, EntryMode mode) {
+  const RuleSet& rules = ruleSet(lg.rules);
   const std::string stored = trimmed(lg.record.prec);
   // A blank precedence is offered as A.
   std::string start = stored.empty() ? std::string(1, 'A') : stored;
@@ -144,14 +145,14 @@ int editPrec(Logger& lg, EntryMode mode) {
     setField(lg.record.prec, typed);
     const int next = nextField(lg, kPrecField);
     // The original form leaves the field without a look at it, and redraws nothing.
-    if (lg.rules == ContestRules::Original) return next;
+    if (rules.precedences.empty()) return next;
     // A key that puts the contact aside brings it back as typed, as the check does.
     if (lg.params.AsciiCode == kCharEscape || putsEntryAside(lg.params, mode, next) ||
         isValidPrecedence(lg.rules, TrimBlanks(typed))) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, kMsgBadPrec);
+    showMessage(lg, rules.badPrecedence);
     printAt(lg, kPrecAt.column, std::string(kPrecAt.width, ' '));
     start.clear();
   }
@@ -169,7 +170,7 @@ int editCheck(Logger& lg, EntryMode mode) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, lg.rules == ContestRules::Current ? kMsgBadCheckNow : kMsgBadCheck);
+    showMessage(lg, ruleSet(lg.rules).badCheck);
     printAt(lg, kCheckAt.column, std::string(kCheckAt.width, ' '));
     // The field was cleared on the screen, so the editor starts from nothing as well.
     start.clear();
@@ -192,7 +193,7 @@ int editSection(Logger& lg, EntryMode mode) {
       backToMode(lg, mode);
       return next;
     }
-    showMessage(lg, kMsgBadSection);
+    showMessage(lg, ruleSet(lg.rules).badSection);
     setField(lg.record.section, "");
     printAt(lg, kSectionAt.column, std::string(kSectionAt.width, ' '));
   }
@@ -325,22 +326,6 @@ void showRecord(Logger& lg) {
     if (at.shown())
       printAt(lg, screenColumn(Layout::EntryRow, f.field), {bytes + f.offset, at.width});
   }
-}
-
-int checkValue(const std::string& check) {
-  // Blanks are skipped, then an optional sign, digits and a decimal part.
-  const size_t first = check.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
-  size_t end = first;
-  if (check[end] == '+' || check[end] == '-') ++end;
-  end = std::min(check.find_first_not_of("0123456789", end), check.size());
-  if (end < check.size() && check[end] == '.') {
-    end = std::min(check.find_first_not_of("0123456789", end + 1), check.size());
-  }
-  const std::string number = check.substr(first, end - first);
-  const double value = std::strtod(number.c_str(), nullptr);
-  // Halves go to the even number, as every rounding of the program does.
-  return static_cast<int>(std::nearbyint(value));
 }
 
 }  // namespace sslog

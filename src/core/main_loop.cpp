@@ -27,6 +27,8 @@ namespace sslog {
 namespace {
 
 constexpr int kLoadFailedExit = 1;
+// A section table that would not sort: the multipliers could not be trusted.
+constexpr int kSortFailedExit = 1;
 
 void loadOrStop(Logger& lg) {
   const FileResult r = loadContestData(lg);
@@ -87,7 +89,7 @@ void startUp(Logger& lg) {
   lg.contest.qsoCount = 0;
   lg.contest.score = 0;
   clearScreen(lg);
-  buildSectionTable(lg);
+  if (!buildSectionTable(lg).ok()) platformExit(*tk.machine, kSortFailedExit);
   createRecordStore(lg);
   loadOrStop(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.

@@ -4,34 +4,9 @@
 #include <string_view>
 
 #include "core/contest_data.h"
+#include "core/message_codes.h"
 
 namespace sslog {
-
-// The numbers of the messages, as showMessage takes them.
-enum MessageCode : int {
-  kMsgLogging = 1,        // Logging QSO ... F1 = Validate Entry
-  kMsgEditing = 2,        // Editing Previous QSO
-  kMsgSelectItem = 3,     // Select Item to Edit
-  kMsgDupe = 4,           // DUP !!!!! (with its tone, blanks the call, holds a second)
-  kMsgBreak = 5,          // Take a break from Contest Now ( Y or N ) ?
-  kMsgBadSection = 6,     // INVALID Section
-  kMsgBadCheck = 7,       // Invalid CHECK #
-  kMsgWritingData = 9,    // Writing Contest Data...
-  kMsgUpdating = 10,      // Updating Contest Info and Checking For New Mult...
-  kMsgOneMoment = 11,     // One Moment Please...
-  kMsgEnterBand = 12,     // Enter Current Band
-  kMsgWritingSheet = 13,  // Writing Log Sheet (SWEEPS.TXT)
-  kMsgPressAnyKey = 14,   // Press Any Key
-  kMsgBadCheckNow = 16,   // Invalid CHECK # (today's rules: 00-99)
-  kMsgBadPrec = 17,       // INVALID Precedence (today's rules)
-  kMsgBadBand = 18,       // INVALID Band, with the six bands
-  kMsgEmptyCall = 19,     // Incomplete QSO - CALL is empty (F1)
-  kMsgEmptyHisNumber,     // ... His# is empty
-  kMsgEmptyPrec,          // ... PREC is empty
-  kMsgEmptyCheck,         // ... Check is empty
-  kMsgEmptySection,       // ... Section is empty
-  kMsgLogChanged = 24,    // SS.DAT CHANGED outside the logger (with the refusal tone)
-};
 
 // Message `code` on row 22 from column 7 in yellow on black, after its tone if it has one.
 // Code 4 (a dupe) also blanks the record buffer's call and pauses a second, which a key

@@ -11,12 +11,12 @@ RulesDecision decideRules(const RulesRequest& request, std::optional<ContestRule
                           bool logHasContacts) {
   RulesDecision d;
   // A log that names no rules was kept under the only ones there were.
-  const ContestRules kept = remembered.value_or(ContestRules::Original);
+  const ContestRules kept = remembered.value_or(kDefaultRules);
   if (!request.asked) {
     if (request.switching) {
       d.refusal =
-          "--switch-rules needs the rules to switch to: --rules=1990|current, or "
-          "rules in station.conf";
+          "--switch-rules needs the rules to switch to: --rules=" + ruleNamesJoined("|", "|") +
+          ", or rules in station.conf";
       return d;
     }
     d.rules = kept;
@@ -41,7 +41,8 @@ std::string readRememberedRules(std::optional<ContestRules>& remembered) {
   ContestRules rules{};
   const std::string said = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
   if (!parseRules(said, rules)) {
-    return std::string(kRulesFile) + " says '" + said + "', which is neither 1990 nor current";
+    return std::string(kRulesFile) + " says '" + said + "', which is neither " +
+           ruleNamesJoined(", ", " nor ");
   }
   remembered = rules;
   return {};

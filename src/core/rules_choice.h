@@ -22,7 +22,7 @@ struct RulesRequest {
 };
 
 struct RulesDecision {
-  ContestRules rules = ContestRules::Original;
+  ContestRules rules = kDefaultRules;
   bool remember = false;  // ss.rules must be written with `rules`
   std::string refusal;    // not empty: the run must not go on
 };

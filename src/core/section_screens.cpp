@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/contest_rules.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/section_table.h"
-#include "screens/screens.h"
 #include "toolkit/modal_screen.h"
 #include "toolkit/text_output.h"
 
@@ -105,6 +105,8 @@ void showMultsNeeded(Logger& lg) {
   StringArray needed = neededSections(lg);
   clearPanel(lg);
   // The empty entries sort first, so the names still run on from the panel's first cell.
+  // A list of one dimension with the table's entries always sorts: there is no failure
+  // to give back.
   sortSectionList(lg, needed, 1, lg.sections.count);
   showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, needed);
@@ -112,14 +114,11 @@ void showMultsNeeded(Logger& lg) {
   ModalClose(*lg.tk, lg.params, modal);
 }
 
-// The picture covers the status line, so its clock stops until the screen is back.
+// The rules' own picture. It covers the status line, so its clock stops until the screen
+// is back.
 void showSectionScreen(Logger& lg) {
   ModalScreen modal = ModalOpen(*lg.tk, lg.params, 1, kScreenRows);
-  if (lg.rules == ContestRules::Current) {
-    CurrentSectionListScreen(*lg.tk, 0, 0);
-  } else {
-    SectionListScreen(*lg.tk, 0, 0);
-  }
+  ruleSet(lg.rules).sectionList(*lg.tk, 0, 0);
   waitForAnyKey(lg);
   ModalClose(*lg.tk, lg.params, modal);
 }

@@ -1,73 +1,30 @@
 #include "core/section_table.h"
 
-#include <array>
 #include <cctype>
-#include <span>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/contest_data.h"
-#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
+#include "toolkit/number_form.h"
 #include "toolkit/text_services.h"
 
 namespace sslog {
-namespace {
 
-// The abbreviations as they are built in, four lines of 19, 20, 20 and 18; the order here
-// does not matter, the table is sorted once it is filled.
-constexpr std::array<std::string_view, 4> kOriginalLines = {
-    "CT, EMA, ME, NH, RI, VT, WMA, ENY, NLI, NNJ, SNJ, WNY, DE, EPA, DC, WPA, AL, GA, KY",
-    "NC, SC, NFL, SFL, TN, VA, PR, VI, AR, LA, MS, NM, NTX, STX, WTX, OK, EB, LAX, ORG, SB",
-    "SCV, SDG, SF, SJV, SV, PAC, AZ, EWA, ID, MT, NV, OR, UT, WWA, WY, AK, MI, OH, WV, IL",
-    "IN, WI, CO, IA, KS, MN, MO, NE, ND, SD, MAR, PQ, ON, MB, SK, AB, BC, YU",
-};
-
-// Today's: the same less DC, MAR, ON, PQ and YU, which are gone, with Maryland-DC, West
-// Central Florida, Northern New York, the Maritimes, Quebec, Ontario's four and the
-// northern territories.
-constexpr std::array<std::string_view, 5> kCurrentLines = {
-    "CT, EMA, ME, NH, RI, VT, WMA, ENY, NLI, NNJ, NNY, SNJ, WNY, DE, EPA, MDC, WPA, AL, GA, KY",
-    "NC, SC, NFL, SFL, WCF, TN, VA, PR, VI, AR, LA, MS, NM, NTX, STX, WTX, OK, EB, LAX, ORG",
-    "SB, SCV, SDG, SF, SJV, SV, PAC, AZ, EWA, ID, MT, NV, OR, UT, WWA, WY, AK, MI, OH, WV",
-    "IL, IN, WI, CO, IA, KS, MN, MO, NE, ND, SD, NB, NL, NS, PE, QC, GH, ONE, ONN, ONS",
-    "MB, SK, AB, BC, TER",
-};
-
-constexpr int kSortStopExit = 1;
-
-// Entries from index 1 on, one per comma-separated item of every line.
-void fillFromLines(std::vector<std::string>& names, std::span<const std::string_view> lines) {
-  size_t next = 1;
-  for (const std::string_view line : lines) {
-    size_t start = 0;
-    for (;;) {
-      const size_t comma = line.find(',', start);
-      const std::string_view item = line.substr(start, comma - start);
-      if (next < names.size()) names[next] = TrimBlanks(std::string(item));
-      ++next;
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
-    }
-  }
-}
-
-}  // namespace
-
-void buildSectionTable(Logger& lg) {
-  const bool current = lg.rules == ContestRules::Current;
-  const int count = current ? kCurrentSectionCount : kSectionCount;
+SortResult buildSectionTable(Logger& lg) {
+  const RuleSet& rules = ruleSet(lg.rules);
+  const int count = rules.sectionCount;
   SectionTable& table = lg.sections;
   table.count = static_cast<int16_t>(count);
   // Element 0 sorts first as the empty string, so 1..count come out in order.
-  table.names = StringArray{std::vector<std::string>(static_cast<size_t>(count) + 1), 0, 1};
-  if (current) {
-    fillFromLines(table.names.items, kCurrentLines);
-  } else {
-    fillFromLines(table.names.items, kOriginalLines);
-  }
-  sortSectionList(lg, table.names, 0, table.count);
+  std::vector<std::string> names{std::string()};
+  for (std::string& name : sectionsOf(rules)) names.push_back(std::move(name));
+  names.resize(static_cast<size_t>(count) + 1);
+  table.names = StringArray{std::move(names), 0, 1};
+  const SortResult sorted = sortSectionList(lg, table.names, 0, table.count);
   lg.contest.workedSections =
       StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
+  return sorted;
 }
 
 bool isValidSection(const Logger& lg, const std::string& section) {
@@ -81,7 +38,7 @@ bool isValidSection(const Logger& lg, const std::string& section) {
   return false;
 }
 
-void sortSectionList(Logger& lg, StringArray& list, int16_t first, int16_t last) {
+SortResult sortSectionList(Logger& lg, StringArray& list, int16_t first, int16_t last) {
   ToolkitParams& p = lg.params;
   p.Param1 = first;
   p.LastIndex = last;
@@ -90,11 +47,11 @@ void sortSectionList(Logger& lg, StringArray& list, int16_t first, int16_t last)
   p.Param3 = 2;
   p.Param4 = 0;  // ascending
   p.CaseSensitive = 0;
-  const int result = SortArray(*lg.tk, list, p);
-  if (result >= 0) return;
+  const SortResult result{SortArray(*lg.tk, list, p)};
+  if (result.ok()) return result;
   speakerBell(*lg.tk->machine);
-  printPlainLine(lg, 1, numberForm(result));
-  platformExit(*lg.tk->machine, kSortStopExit);
+  printPlainLine(lg, 1, numberForm(result.code));
+  return result;
 }
 
 }  // namespace sslog

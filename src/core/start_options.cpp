@@ -22,7 +22,7 @@ std::string takeRules(std::string_view value, StartOptions& o) {
   if (o.rules) return "--rules is given twice";
   ContestRules rules{};
   if (!parseRules(value, rules)) {
-    return "--rules '" + std::string(value) + "' is neither 1990 nor current";
+    return "--rules '" + std::string(value) + "' is neither " + ruleNamesJoined(", ", " nor ");
   }
   o.rules = rules;
   return {};
@@ -47,7 +47,7 @@ std::string parseStartOptions(int argc, char** argv, StartOptions& o) {
     } else if (arg == "--set-clock") {
       o.setClock = true;
     } else if (arg == kRules) {
-      if (i + 1 >= argc) return "--rules needs 1990 or current";
+      if (i + 1 >= argc) return "--rules needs " + ruleNamesJoined(", ", " or ");
       if (std::string error = takeRules(argv[++i], o); !error.empty()) return error;
     } else if (arg.substr(0, kRules.size() + 1) == std::string(kRules) + "=") {
       if (std::string error = takeRules(arg.substr(kRules.size() + 1), o); !error.empty()) {

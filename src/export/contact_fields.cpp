@@ -117,7 +117,8 @@ bool readDate(const ContactRecord& r, FieldCache& cache) {
 bool readCheck(const ContactRecord& r, ContestRules rules, int& check) {
   if (isDigit(r.check[0]) && isDigit(r.check[1])) {
     check = (r.check[0] - '0') * 10 + r.check[1] - '0';
-    return check >= lowestCheck(rules);
+    const RuleSet& set = ruleSet(rules);
+    return check >= set.lowestCheck && check <= set.highestCheck;
   }
   check = checkValue(fieldText(r.check));
   return isValidCheck(rules, fieldText(r.check));
@@ -148,7 +149,8 @@ bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, Con
   checkText(problems, "his number", f.hisNumber, printable);
   if (checkText(problems, "the precedence", f.precedence, printable) &&
       !takesPrecedenceQuickly(cache.checks, r.prec[0])) {
-    add(problems, isNot("precedence", f.precedence, "one of Q, A, B, U, M, S"));
+    const RuleSet& set = ruleSet(cache.checks.rules);
+    add(problems, isNot("precedence", f.precedence, "one of " + precedencesListed(set)));
   }
   int check = 0;
   // A check is counted by its leading number ("5A" is 5), but a byte after it that is
@@ -156,8 +158,7 @@ bool readContactFields(int32_t n, const ContactRecord& r, FieldCache& cache, Con
   if (!printable && !isPrintableText(fieldText(r.check))) {
     add(problems, "the check '" + shownText(fieldText(r.check)) + "' is not printable ASCII");
   } else if (!readCheck(r, cache.checks.rules, check)) {
-    const bool current = cache.checks.rules == ContestRules::Current;
-    add(problems, isNot("check", fieldText(r.check), current ? "00..99" : "1..99"));
+    add(problems, isNot("check", fieldText(r.check), ruleSet(cache.checks.rules).checkRange));
   }
   putDigits(f.check, check, 2);
   SectionVerdict section = SectionVerdict::Taken;

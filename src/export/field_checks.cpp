@@ -8,10 +8,6 @@
 namespace sslog {
 namespace {
 
-// Gone from the sections since 1990: Maryland-DC took in DC, the Maritimes became NB, NL,
-// NS and PE, Ontario four sections, Quebec QC, the Yukon the northern territories.
-constexpr std::array<std::string_view, 5> kNoLongerTaken = {"DC", "MAR", "ON", "PQ", "YU"};
-
 std::string upper(std::string_view text) {
   std::string s(text);
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,8 +30,8 @@ void markSection(std::vector<uint64_t>& bits, std::string_view name) {
   }
 }
 
-bool isNoLongerTaken(const std::string& section) {
-  for (const std::string_view gone : kNoLongerTaken) {
+bool isNoLongerTaken(const RuleSet& rules, const std::string& section) {
+  for (const std::string_view gone : rules.noLongerTaken) {
     if (section == gone) return true;
   }
   return false;
@@ -43,20 +39,19 @@ bool isNoLongerTaken(const std::string& section) {
 
 }  // namespace
 
-FieldChecks fieldChecks(const Logger& lg) {
+FieldChecks fieldChecks(const Logger& lg) { return fieldChecks(lg.rules); }
+
+FieldChecks fieldChecks(ContestRules rules) {
+  const RuleSet& set = ruleSet(rules);
   FieldChecks c;
-  c.rules = lg.rules;
-  const bool current = lg.rules == ContestRules::Current;
-  for (int i = 1; i <= lg.sections.count; ++i) {
-    c.sections.push_back(
-        lg.sections.names.items[static_cast<size_t>(i - lg.sections.names.lowerBound)]);
-  }
-  c.everySection = !current;
+  c.rules = rules;
+  c.sections = sectionsOf(set);
+  c.everySection = set.exportsEverySection;
   c.sectionBits.assign(size_t{1} << 18, 0);
-  if (current) {
-    for (const std::string& name : c.sections) markSection(c.sectionBits, name);
+  if (c.everySection) {
+    for (const std::string_view gone : set.noLongerTaken) markSection(c.sectionBits, gone);
   } else {
-    for (const std::string_view gone : kNoLongerTaken) markSection(c.sectionBits, gone);
+    for (const std::string& name : c.sections) markSection(c.sectionBits, name);
   }
   for (int b = '!'; b <= '~'; ++b) {
     const std::string prec(1, static_cast<char>(b));
@@ -67,8 +62,9 @@ FieldChecks fieldChecks(const Logger& lg) {
 
 SectionVerdict sectionVerdict(const FieldChecks& c, std::string_view section) {
   const std::string s = upper(section);
-  if (c.rules == ContestRules::Original) {
-    return isNoLongerTaken(s) ? SectionVerdict::NoLongerTaken : SectionVerdict::Taken;
+  if (c.everySection) {
+    return isNoLongerTaken(ruleSet(c.rules), s) ? SectionVerdict::NoLongerTaken
+                                                : SectionVerdict::Taken;
   }
   for (const std::string& name : c.sections) {
     if (name == s) return SectionVerdict::Taken;

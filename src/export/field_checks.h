@@ -22,7 +22,7 @@ namespace sslog {
 struct Logger;
 
 struct FieldChecks {
-  ContestRules rules = ContestRules::Original;
+  ContestRules rules = kDefaultRules;
   // Under 1990's rules every section the log holds is taken, as it always was: a log
   // switched from today's rules keeps theirs, which the sponsor takes.
   bool everySection = true;
@@ -31,10 +31,12 @@ struct FieldChecks {
   // take as they are; under 1990's the five the sponsor no longer takes, to be counted.
   std::vector<uint64_t> sectionBits;
   std::array<bool, 256> quickPrecedences{};  // the same for the precedence's byte
-  std::vector<std::string> sections;         // the rules' own, for the exact test
+  std::vector<std::string> sections;         // the rules' own, as listed, for the exact test
 };
 
-// The checks of the log's rules, from its section table.
+// The checks of the log's rules, from their row of the registry: the logger's section
+// table holds the same sections.
+FieldChecks fieldChecks(ContestRules rules);
 FieldChecks fieldChecks(const Logger& lg);
 
 static_assert(std::endian::native == std::endian::little, "a section's key is its bytes as a word");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 
 #include "core/contest_data.h"
 #include "core/section_table.h"
@@ -72,15 +73,24 @@ bool isAllowed(const StationKey& key, const std::string& value) {
   return false;
 }
 
-// A check is the two digits of a year: 1 or 2 digits, 1..99 (00..99 under today's rules),
-// given back as two; empty when it is none.
-std::string twoDigitCheck(const std::string& check, ContestRules rules) {
+// A check is the two digits of a year: 1 or 2 digits in the rules' range, 1..99 (00..99
+// under today's rules), given back as two; empty when it is none.
+std::string twoDigitCheck(const std::string& check, const RuleSet& rules) {
   if (check.empty() || check.size() > 2) return {};
   for (const char c : check) {
     if (c < '0' || c > '9') return {};
   }
   const std::string two = check.size() == 1 ? "0" + check : check;
-  return two == "00" && lowestCheck(rules) > 0 ? std::string() : two;
+  const int value = (two[0] - '0') * 10 + two[1] - '0';
+  if (value < rules.lowestCheck || value > rules.highestCheck) return {};
+  return two;
+}
+
+// The checks the rules take as station.conf gives them, in two digits: "01..99".
+std::string twoDigitRange(const RuleSet& rules) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d..%02d", rules.lowestCheck, rules.highestCheck);
+  return text;
 }
 
 // What to write where a required value is missing.
@@ -178,11 +188,9 @@ std::string checkStation(StationSettings& s, const Logger& lg) {
     return "the section '" + s.section + "' is not one of the logger's sections (F7 lists them)";
   }
   if (s.check.empty()) return missing("check", "check", "07");
-  const std::string check = twoDigitCheck(s.check, lg.rules);
-  if (check.empty()) {
-    const bool current = lg.rules == ContestRules::Current;
-    return "the check '" + s.check + "' is not " + (current ? "00..99" : "01..99");
-  }
+  const RuleSet& rules = ruleSet(lg.rules);
+  const std::string check = twoDigitCheck(s.check, rules);
+  if (check.empty()) return "the check '" + s.check + "' is not " + twoDigitRange(rules);
   s.check = check;
   if (s.precedence.empty()) return missing("precedence", "precedence", "A");
   if (s.mode.empty()) return missing("mode", "mode", "CW");

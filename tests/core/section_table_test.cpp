@@ -81,12 +81,22 @@ TEST(SectionTable, SortingASectionListOrdersTheRangeAndLeavesTheRest) {
   EXPECT_EQ(rig.b.bells, 0);
 }
 
-TEST(SectionTable, ASortThatFailsRingsTheBellShowsTheCodeAndStops) {
+// The sort does not end the program itself: it gives the code back to the caller that can
+// (the start-up ends with 1).
+TEST(SectionTable, ASortThatFailsRingsTheBellShowsTheCodeAndGivesItBack) {
   test::LoggerRig rig;
   StringArray list{{"MI ", "CT "}, 1, 2};  // two dimensions: the sort refuses it
-  const ProgramExit exit = rig.run([&] { sortSectionList(rig.lg, list, 1, 2); });
+  SortResult result;
+  bool returned = false;
+  const ProgramExit exit = rig.run([&] {
+    result = sortSectionList(rig.lg, list, 1, 2);
+    returned = true;
+  });
+  EXPECT_TRUE(returned);
   EXPECT_FALSE(exit.scriptEnded);
-  EXPECT_EQ(exit.code, 1);
+  EXPECT_EQ(exit.code, 0);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.code, -3);
   EXPECT_EQ(rig.b.bells, 1);
   EXPECT_EQ(screenText(rig.m, 1, 1, 3), "-3 ");
 }
