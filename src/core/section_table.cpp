@@ -51,30 +51,47 @@ void fillFromLines(std::vector<std::string>& names, std::span<const std::string_
   }
 }
 
-}  // namespace
-
-void buildSectionTable(Logger& lg) {
-  const bool current = lg.rules == ContestRules::Current;
+// Entries 1..count of the rules' sections, unsorted; element 0 is the empty string, which
+// sorts first, so 1..count come out in order.
+void fillTable(SectionTable& table, ContestRules rules) {
+  const bool current = rules == ContestRules::Current;
   const int count = current ? kCurrentSectionCount : kSectionCount;
-  SectionTable& table = lg.sections;
   table.count = static_cast<int16_t>(count);
-  // Element 0 sorts first as the empty string, so 1..count come out in order.
   table.names = StringArray{std::vector<std::string>(static_cast<size_t>(count) + 1), 0, 1};
   if (current) {
     fillFromLines(table.names.items, kCurrentLines);
   } else {
     fillFromLines(table.names.items, kOriginalLines);
   }
+}
+
+}  // namespace
+
+void buildSectionTable(Logger& lg) {
+  SectionTable& table = lg.sections;
+  fillTable(table, lg.rules);
   sortSectionList(lg, table.names, 0, table.count);
   lg.contest.workedSections =
-      StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
+      StringArray{std::vector<std::string>(static_cast<size_t>(table.count)), 1, 1};
+}
+
+SectionTable sectionTableFor(ContestRules rules) {
+  SectionTable table;
+  fillTable(table, rules);
+  // A one-dimensional list and a range that holds entries: the sort cannot fail.
+  sortStrings(table.names, 0, table.count);
+  return table;
 }
 
 bool isValidSection(const Logger& lg, const std::string& section) {
+  return isValidSection(lg.sections, section);
+}
+
+bool isValidSection(const SectionTable& sections, const std::string& section) {
   std::string typed = TrimBlanks(section);
   for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const StringArray& table = lg.sections.names;
-  for (int i = 1; i <= lg.sections.count; ++i) {
+  const StringArray& table = sections.names;
+  for (int i = 1; i <= sections.count; ++i) {
     const size_t at = static_cast<size_t>(i - table.lowerBound);
     if (at < table.items.size() && table.items[at] == typed) return true;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/contest_data.h"
+#include "core/section_table.h"
 
 namespace sslog {
 namespace {
@@ -43,13 +43,12 @@ bool isNoLongerTaken(const std::string& section) {
 
 }  // namespace
 
-FieldChecks fieldChecks(const Logger& lg) {
+FieldChecks fieldChecks(ContestRules rules, const SectionTable& table) {
   FieldChecks c;
-  c.rules = lg.rules;
-  const bool current = lg.rules == ContestRules::Current;
-  for (int i = 1; i <= lg.sections.count; ++i) {
-    c.sections.push_back(
-        lg.sections.names.items[static_cast<size_t>(i - lg.sections.names.lowerBound)]);
+  c.rules = rules;
+  const bool current = rules == ContestRules::Current;
+  for (int i = 1; i <= table.count; ++i) {
+    c.sections.push_back(table.names.items[static_cast<size_t>(i - table.names.lowerBound)]);
   }
   c.everySection = !current;
   c.sectionBits.assign(size_t{1} << 18, 0);

@@ -19,7 +19,7 @@
 
 namespace sslog {
 
-struct Logger;
+struct SectionTable;
 
 struct FieldChecks {
   ContestRules rules = ContestRules::Original;
@@ -34,8 +34,8 @@ struct FieldChecks {
   std::vector<std::string> sections;         // the rules' own, for the exact test
 };
 
-// The checks of the log's rules, from its section table.
-FieldChecks fieldChecks(const Logger& lg);
+// The checks of the log's rules, from their section table.
+FieldChecks fieldChecks(ContestRules rules, const SectionTable& table);
 
 static_assert(std::endian::native == std::endian::little, "a section's key is its bytes as a word");
 
