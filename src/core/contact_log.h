@@ -46,12 +46,12 @@ struct LogFileState {
 };
 
 struct ContactLog {
-  StoreTable stores;          // the contact store is one array of its own table
-  int16_t storeHandle = 0;    // 0 or less: the store could not be created
-  int32_t capacity = 0;       // elements of the store; it holds contacts 1..capacity - 1
-  int32_t qsoCount = 0;       // contacts logged; record numbers run 1..qsoCount
-  int16_t multCount = 0;      // multipliers so far
-  int32_t score = 0;          // 2 x qsoCount x multCount
+  StoreTable stores;        // the contact store is one array of its own table
+  int16_t storeHandle = 0;  // 0 or less: the store could not be created
+  int32_t capacity = 0;     // elements of the store; it holds contacts 1..capacity - 1
+  int32_t qsoCount = 0;     // contacts logged; record numbers run 1..qsoCount
+  int16_t multCount = 0;    // multipliers so far
+  int32_t score = 0;        // 2 x qsoCount x multCount
   // Entries 1..multCount hold each worked section once (3 characters, blanks kept); the
   // rest are empty. One entry for each section of the table (buildSectionTable).
   StringArray workedSections = {std::vector<std::string>(kSectionCount), 1, 1};
@@ -189,7 +189,7 @@ int32_t contestScore(const ContactLog& log);
 
 // What logging a new contact got done.
 struct ContactAdd {
-  int stored = 0;  // the store's code: a full store refuses the contact, and nothing follows
+  int stored = 0;      // the store's code: a full store refuses the contact, and nothing follows
   int32_t number = 0;  // the contact's number in the log
   NewMultiplier multiplier;
   LogWrite written;

@@ -28,8 +28,7 @@ void sayLogChanged(Logger& lg) {
 
 }  // namespace
 
-FileResult showLogWrite(Logger& lg, const LogWrite& written, const std::string& what,
-                        bool report) {
+FileResult showLogWrite(Logger& lg, const LogWrite& written, const std::string& what, bool report) {
   if (!report) return written.file;
   showStoreMiss(lg, written.missing);
   if (!written.file.ok()) showFileError(lg, what, written.file);

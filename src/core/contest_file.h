@@ -35,8 +35,7 @@ FileResult writeRescueFile(Logger& lg, const std::string& path);
 // What a write of ss.dat reports, shown with `report` ("Error <what> ss.dat: <reason>"):
 // the first contact a whole rewrite could not have, the file's failure, message 24. The
 // file's result.
-FileResult showLogWrite(Logger& lg, const LogWrite& written, const std::string& what,
-                        bool report);
+FileResult showLogWrite(Logger& lg, const LogWrite& written, const std::string& what, bool report);
 
 // The same for a write of record n ("Error writing record <n> to ss.dat: <reason>").
 FileResult showRecordWrite(Logger& lg, const LogWrite& written, int32_t n);

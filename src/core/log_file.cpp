@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/contact_log.h"
-#include "core/contact_walk.h"
+#include "core/log_walk.h"
 #include "toolkit/number_form.h"
 
 namespace sslog {
@@ -57,8 +57,7 @@ void appendRecord(std::vector<char>& block, const ContactRecord& record) {
 std::vector<char> storedRecords(const ContactLog& log, int32_t first, int32_t last) {
   std::vector<char> block;
   walkContacts(
-      log, first, last,
-      [&](int32_t, const ContactRecord& record) { appendRecord(block, record); },
+      log, first, last, [&](int32_t, const ContactRecord& record) { appendRecord(block, record); },
       [&](int32_t) { appendRecord(block, blankRecord()); });
   return block;
 }
@@ -126,8 +125,7 @@ struct FileBlocks {
   }
 };
 
-FileResult changedRecords(const ContactLog& log, OpenFile& file, Changes& out,
-                          StoreMiss& missing) {
+FileResult changedRecords(const ContactLog& log, OpenFile& file, Changes& out, StoreMiss& missing) {
   FileBlocks held(file);
   FileResult r = fileLength(file, held.size);
   int32_t lastChanged = -1;

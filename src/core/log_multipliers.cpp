@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/contact_log.h"
-#include "core/contact_walk.h"
+#include "core/log_walk.h"
 #include "platform/parallel.h"
 #include "toolkit/number_form.h"
 
@@ -143,8 +143,7 @@ constexpr int32_t kStretchedFrom = 200000;
 // stretches are scanned at once; then, in record order, a section first met in a stretch
 // and in none before brings the next multiplier. Only the contacts whose number is wrong
 // are written: the multipliers, and those that carry a number they should not.
-int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* records,
-                          int32_t last) {
+int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* records, int32_t last) {
   std::vector<StretchScan> scans(kMaxParallelParts);
   const int32_t each =
       (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());

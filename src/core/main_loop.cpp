@@ -33,8 +33,8 @@ constexpr int kLoadFailedExit = 1;
 bool loadLog(Logger& lg) {
   const FileResult r = loadContestData(lg);
   if (r.ok()) return true;
-  showErrorScreen(lg, "Error reading " + lg.contest.dataFile + ": " + r.message +
-                          ". The log is not started.");
+  showErrorScreen(
+      lg, "Error reading " + lg.contest.dataFile + ": " + r.message + ". The log is not started.");
   return false;
 }
 

@@ -43,8 +43,8 @@ ContestSave saveContest(Logger& lg) {
 }
 
 void sortWorkedSections(Logger& lg) {
-  const int last = std::min<int>(lg.contest.multCount,
-                                 static_cast<int>(lg.contest.workedSections.items.size()));
+  const int last =
+      std::min<int>(lg.contest.multCount, static_cast<int>(lg.contest.workedSections.items.size()));
   if (last < 2) return;
   sortSectionList(lg, lg.contest.workedSections, 1, static_cast<int16_t>(last));
 }

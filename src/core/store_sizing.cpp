@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/message_line.h"
-#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
+#include "toolkit/number_form.h"
 #include "toolkit/system_probe.h"
 
 namespace sslog {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/contact_log.h"
-#include "core/contact_walk.h"
 #include "core/contest_rules.h"
+#include "core/log_walk.h"
 #include "core/section_table.h"
 #include "export/contact_fields.h"
 #include "export/field_checks.h"

@@ -46,8 +46,6 @@ int32_t findRecord(Toolkit& tk, const void* key, const ToolkitParams& p) {
   return found;
 }
 
-int StoreRelease(Toolkit& tk, int16_t handle) {
-  return noted(tk, storeRelease(tk.stores, handle));
-}
+int StoreRelease(Toolkit& tk, int16_t handle) { return noted(tk, storeRelease(tk.stores, handle)); }
 
 }  // namespace sslog

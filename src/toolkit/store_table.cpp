@@ -60,8 +60,8 @@ bool fieldMatches(const uint8_t* element, const uint8_t* key, int length, bool c
 int16_t storeCreate(StoreTable& t, const void* templ, int size, int64_t count, int kind) {
   if (size < 1 || size > kMaxElementSize || kind == 0) return kCreateBadElement;
   if (count < 1 || count * size > std::numeric_limits<int32_t>::max()) return kCreateNoMemory;
-  auto free = std::find_if(t.slots.begin(), t.slots.end(),
-                           [](const StoreSlot& s) { return !s.inUse; });
+  auto free =
+      std::find_if(t.slots.begin(), t.slots.end(), [](const StoreSlot& s) { return !s.inUse; });
   if (free == t.slots.end()) return kCreateTooMany;
   StoreSlot slot;
   if (!memoryReserve(static_cast<size_t>(count * size), slot.memory)) return kCreateNoMemory;
@@ -97,8 +97,7 @@ int storeAdopt(StoreTable& t, int16_t handle, MemoryBlock& block, int32_t filled
   StoreSlot* slot = slotOf(t, handle);
   if (slot == nullptr) return kStoreBadHandle;
   const size_t size = static_cast<size_t>(slot->elementSize);
-  if (filled < 0 || filled >= slot->count ||
-      block.size < static_cast<size_t>(slot->count) * size) {
+  if (filled < 0 || filled >= slot->count || block.size < static_cast<size_t>(slot->count) * size) {
     return kStoreOutOfRange;
   }
   slot->memory = std::move(block);
@@ -108,12 +107,12 @@ int storeAdopt(StoreTable& t, int16_t handle, MemoryBlock& block, int32_t filled
   std::fill(slot->pageReady.begin(), slot->pageReady.begin() + lastPage + 1, 1);
   std::memcpy(elementAt(*slot, 0), slot->templ.data(), size);
   const int32_t end = std::min((lastPage + 1) * slot->perPage, slot->count);
-  for (int32_t n = filled + 1; n < end; ++n) std::memcpy(elementAt(*slot, n), slot->templ.data(), size);
+  for (int32_t n = filled + 1; n < end; ++n)
+    std::memcpy(elementAt(*slot, n), slot->templ.data(), size);
   return kStoreDone;
 }
 
-int storeElements(StoreTable& t, int16_t handle, int32_t first, int32_t count,
-                  uint8_t*& elements) {
+int storeElements(StoreTable& t, int16_t handle, int32_t first, int32_t count, uint8_t*& elements) {
   StoreSlot* slot = slotOf(t, handle);
   if (int r = locate(slot, first); r != kStoreDone) return r;
   if (count < 0 || count > slot->count - first) return kStoreOutOfRange;

@@ -60,8 +60,7 @@ int storeGet(const StoreTable& t, int16_t handle, int32_t n, void* buffer);
 int storeAdopt(StoreTable& t, int16_t handle, MemoryBlock& block, int32_t filled);
 
 // Elements first..first + count - 1 in place (StoreElements in record_store.h).
-int storeElements(StoreTable& t, int16_t handle, int32_t first, int32_t count,
-                  uint8_t*& elements);
+int storeElements(StoreTable& t, int16_t handle, int32_t first, int32_t count, uint8_t*& elements);
 
 // Which bytes of which elements a search compares, and how.
 struct StoreSearch {

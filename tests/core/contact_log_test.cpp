@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/contact_walk.h"
+#include "core/log_walk.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
 
@@ -78,7 +78,7 @@ TEST_F(ContactLogTest, AContactIsNumberedInTheStoreAndWrittenAsGiven) {
     const char* number;  // the store's copy
   };
   const Step steps[] = {
-      {{"W1AW", "ct"}, " 1"}, {{"K1ABC", "EMA"}, " 2"}, {{"N5KO", "CT"}, "  "},
+      {{"W1AW", "ct"}, " 1"},    {{"K1ABC", "EMA"}, " 2"}, {{"N5KO", "CT"}, "  "},
       {{"VE3XYZ", "ONE"}, " 3"}, {{"K9A", "AL"}, " 4"},
   };
   std::string written;
