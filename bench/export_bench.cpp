@@ -106,7 +106,7 @@ int run(int argc, char** argv) {
   ExportLog log;
   StationSettings station;
   std::string error = readStationConf(kStation, station);
-  if (error.empty()) error = checkStation(station, log.lg);
+  if (error.empty()) error = checkStation(station, log.rules, log.sections);
   if (error.empty()) error = settleCategories(station);
   if (error.empty()) error = loadExportLog(log);
   if (!error.empty()) {

@@ -63,9 +63,9 @@ void fail(benchmark::State& state, Timing& t, const std::string& why) {
 bool makeEveryNumberStale(Rig& rig) {
   ContactRecord r;
   for (int32_t n = 1; n <= kFullLogContacts; ++n) {
-    if (StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r) != 0) return false;
+    if (getContact(rig.lg.contest, n, r) != 0) return false;
     setField(r.multNumber, "xx");
-    if (StorePut(rig.tk, rig.lg.contest.storeHandle, n, &r) != 0) return false;
+    if (putContact(rig.lg.contest, n, r) != 0) return false;
   }
   return true;
 }

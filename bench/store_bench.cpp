@@ -142,17 +142,16 @@ void findRecordMiss(benchmark::State& state, Timing& t) {
   // The call after the last contact's: it shares its first letters with the last ones.
   ContactRecord key = blankRecord();
   setField(key.call, sampleCall(kFullLogContacts + 1));
-  ToolkitParams p;
-  p.ArrayHandle = rig.lg.contest.storeHandle;
-  p.ListSignature = 0;
-  p.LastElement = rig.lg.contest.capacity - 1;
-  p.Param2 = 5;  // the call, 1-based
-  p.Length = 10;
-  p.CaseSensitive = 0;
+  StoreSearch search;
+  search.first = 0;
+  search.last = rig.lg.contest.capacity - 1;
+  search.position = 5;  // the call, 1-based
+  search.length = 10;
+  search.caseSensitive = false;
   int32_t found = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
-    found = findRecord(rig.tk, &key, p);
+    found = storeFind(rig.lg.contest.stores, rig.lg.contest.storeHandle, &key, search);
     benchmark::DoNotOptimize(found);
   }
   const Clock::duration took = Clock::now() - start;

@@ -92,7 +92,9 @@ ChildReport startUpHere(int32_t contacts) {
     backend.key(keyWord(1, 27));  // ESC
     backend.text(" ");
   }
-  const ProgramExit end = runHeadless(m, [&](Machine&) { startUp(lg); });
+  const ProgramExit end = runHeadless(m, [&](Machine& mm) {
+    if (const StartUp s = startUp(lg); !s.started) platformExit(mm, s.exitCode);
+  });
   r.after = readUsage();
   r.qsoCount = lg.contest.qsoCount;
   r.capacity = lg.contest.capacity;

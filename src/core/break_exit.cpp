@@ -14,7 +14,6 @@
 #include "platform/files.h"
 #include "toolkit/background.h"
 #include "toolkit/modal_screen.h"
-#include "toolkit/record_store.h"
 
 namespace sslog {
 namespace {
@@ -27,7 +26,7 @@ constexpr int64_t kRescueFailedPauseMs = 2000;
 constexpr int kRescueNamesPerFolder = 9;
 
 // ss.dat with its folder, as the line left on the terminal names it.
-std::string logPath(const Logger& lg) { return pathHere(lg.dataFile); }
+std::string logPath(const Logger& lg) { return pathHere(lg.contest.dataFile); }
 
 // The lines the terminal keeps after the end, on its own screen: where the log is now.
 std::string keptNote(const Logger& lg) {
@@ -134,14 +133,12 @@ std::optional<std::string> stampOffTime(Logger& lg, bool report) {
   const int32_t n = lg.contest.qsoCount;
   // With no contact there is no off time to write.
   if (n < 1) return std::nullopt;
-  Toolkit& tk = *lg.tk;
-  const int16_t store = lg.contest.storeHandle;
   ContactRecord& buffer = lg.record;
-  const int got = report ? getRecord(lg, buffer, n) : StoreGet(tk, store, n, &buffer);
+  const int got = report ? getRecord(lg, buffer, n) : getContact(lg.contest, n, buffer);
   if (got != 0 || checkValue(fieldText(buffer.offTime)) != 0) return std::nullopt;
   const std::string before = fieldText(buffer.offTime);
-  setField(buffer.offTime, timeStamp(*tk.machine));
-  const int put = report ? putRecord(lg, buffer, n) : StorePut(tk, store, n, &buffer);
+  setField(buffer.offTime, timeStamp(*lg.tk->machine));
+  const int put = report ? putRecord(lg, buffer, n) : putContact(lg.contest, n, buffer);
   if (put != 0) return std::nullopt;
   return before;
 }

@@ -1,20 +1,19 @@
 #pragma once
-// One walk over the logged contacts, as every pass over the whole log makes it: the
-// write-back, the renumbering, the log sheet and the exports.
-#include <algorithm>
+// The walk over the logged contacts as the logging screens make it (the log sheet, the
+// recent panel, F5's list): the contact log's walk (log_walk.h), the first contact the
+// store cannot give shown to the operator when asked.
 #include <cstdint>
 
 #include "core/contest_data.h"
+#include "core/log_walk.h"
 #include "core/store_access.h"
-#include "toolkit/record_store.h"
 
 namespace sslog {
 
-// Contacts first..last in record order. Each one the store gives is handed to
-// visit(n, record), where the record may be changed for the caller's own use; one it
-// cannot give goes to missing(n) and the walk goes on. With `report` the first of those
-// is shown to the operator as getRecord shows it; the others fail alike, and each screen
-// would hold the program for 2 seconds. Returns how many could not be given.
+// Contacts first..last of the contest, as the contact log's walkContacts hands them over. With
+// `report` the first contact the store cannot give is shown to the operator as getRecord shows it;
+// the others fail alike, and each screen would hold the program for 2 seconds. Returns how many
+// could not be given.
 template <class Visit, class Missing>
 int32_t walkContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit&& visit,
                      Missing&& missing) {
@@ -22,8 +21,7 @@ int32_t walkContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit
   ContactRecord record = blankRecord();
   for (int32_t n = first; n <= last; ++n) {
     const bool show = report && failed == 0;
-    const int got = show ? getRecord(lg, record, n)
-                         : StoreGet(*lg.tk, lg.contest.storeHandle, n, &record);
+    const int got = show ? getRecord(lg, record, n) : getContact(lg.contest, n, record);
     if (got != 0) {
       ++failed;
       missing(n);
@@ -32,49 +30,6 @@ int32_t walkContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit
     visit(n, record);
   }
   return failed;
-}
-
-// Contacts first..last that the store hands over in place, each to visit(n, record) on
-// the store's own memory; returns the first contact it could not, which is last + 1 when
-// it handed over all of them.
-template <class Visit>
-int32_t visitInPlace(Logger& lg, int32_t first, int32_t last, Visit&& visit) {
-  static_assert(alignof(ContactRecord) == 1, "records lie one after the other, unaligned");
-  const int32_t inPlaceLast = std::min(last, lg.contest.capacity - 1);
-  uint8_t* elements = nullptr;
-  if (inPlaceLast < first ||
-      StoreElements(*lg.tk, lg.contest.storeHandle, first, inPlaceLast - first + 1, elements) != 0) {
-    return first;
-  }
-  auto* records = reinterpret_cast<ContactRecord*>(elements);
-  for (int32_t n = first; n <= inPlaceLast; ++n) visit(n, records[n - first]);
-  return inPlaceLast + 1;
-}
-
-// The same walk for a pass that changes contacts: visit(n, record) works on the store's
-// own memory, with no copy out and back, and says whether it changed the record. The
-// contacts the store cannot hand over in place go the copying way, a changed one put back,
-// and the first one it cannot give is shown with `report` as above.
-template <class Visit>
-int32_t changeContacts(Logger& lg, int32_t first, int32_t last, bool report, Visit&& visit) {
-  const int32_t rest =
-      visitInPlace(lg, first, last, [&](int32_t n, ContactRecord& record) { visit(n, record); });
-  return walkContacts(
-      lg, rest, last, report,
-      [&](int32_t n, ContactRecord& record) {
-        if (visit(n, record)) putRecord(lg, record, n);
-      },
-      [](int32_t) {});
-}
-
-// The same walk for a pass that only reads and must not pay for a copy of each contact:
-// visit(n, record) sees the store's own memory; the contacts the store cannot hand over in
-// place are copied out as walkContacts does, and one it cannot give goes to missing(n).
-template <class Visit, class Missing>
-int32_t readContacts(Logger& lg, int32_t first, int32_t last, Visit&& visit, Missing&& missing) {
-  const int32_t rest = visitInPlace(
-      lg, first, last, [&](int32_t n, const ContactRecord& record) { visit(n, record); });
-  return walkContacts(lg, rest, last, false, visit, missing);
 }
 
 }  // namespace sslog

@@ -4,11 +4,11 @@
 
 #include "airtime/air_time.h"
 #include "core/bands.h"
+#include "core/contact_log.h"
 #include "core/contest_file.h"
 #include "core/entry_form.h"
 #include "core/log_sheet.h"
 #include "core/message_line.h"
-#include "core/multipliers.h"
 #include "core/pick_contact.h"
 #include "core/plain_screen.h"
 #include "core/record_columns.h"
@@ -23,11 +23,18 @@
 namespace sslog {
 namespace {
 
-// Back into the store and the file when the form ended with F1.
-bool keepEdit(Logger& lg, int32_t n) {
-  if (lg.params.ScanCode != kScanF1) return false;
-  putRecord(lg, lg.record, n);
-  return true;
+// Back into the store and the file when the form ended with F1, renumbered first when
+// asked: the store's failures, "One Moment Please..." before the renumbering's, and the
+// file's, each as it came.
+void keepEdit(Logger& lg, int32_t n, bool renumber) {
+  if (lg.params.ScanCode != kScanF1) return;
+  const ContactReplace done = replaceContact(logOf(lg), n, lg.record, renumber);
+  showPutFailure(lg, done.stored);
+  if (renumber) {
+    showMessage(lg, kMsgOneMoment);
+    showStoreMiss(lg, done.renumbered);
+  }
+  showRecordWrite(lg, done.written, n);
 }
 
 // The message F1 shows for each field left empty, by field number.
@@ -68,17 +75,18 @@ void logContact(Logger& lg) {
   }
   showMessage(lg, kMsgUpdating);
   ContestData& c = lg.contest;
-  const int32_t n = c.qsoCount + 1;
   Machine& m = *lg.tk->machine;
   setField(lg.record.band, c.currentBand);
-  setMyNumber(lg.record, n);
+  setMyNumber(lg.record, c.qsoCount + 1);
   setField(lg.record.onTime, timeStamp(m));
   setField(lg.record.date, dateStamp(m));
-  // The store must hold it before it gets a number: a full store refuses the contact.
-  if (putRecord(lg, lg.record, n) != 0) return;
-  c.qsoCount = n;
-  checkNewMultiplier(lg);
-  writeRecord(lg, lg.record, n);
+  // The store, the multiplier and ss.dat in one; what went wrong is shown in that order.
+  const ContactAdd added = addContact(logOf(lg), lg.record);
+  showPutFailure(lg, added.stored);
+  if (added.stored != 0) return;
+  showMessage(lg, kMsgOneMoment);
+  showNewMultiplier(lg, added.multiplier);
+  showRecordWrite(lg, added.written, added.number);
 }
 
 void editLastContact(Logger& lg) {
@@ -89,7 +97,7 @@ void editLastContact(Logger& lg) {
   // it in ss.dat. The store's message says why.
   if (getRecord(lg, lg.record, n) != 0) return;
   runEntryForm(lg, n, EntryMode::Edit);
-  if (keepEdit(lg, n)) writeRecord(lg, lg.record, n);
+  keepEdit(lg, n, false);
 }
 
 void editPickedContact(Logger& lg) {
@@ -99,10 +107,7 @@ void editPickedContact(Logger& lg) {
   // As for F4, a contact the store cannot give is not corrected.
   if (n > 0 && getRecord(lg, lg.record, n) == 0) {
     runEntryForm(lg, n, EntryMode::Edit);
-    if (keepEdit(lg, n)) {
-      renumberMultipliers(lg, 1);
-      writeRecord(lg, lg.record, n);
-    }
+    keepEdit(lg, n, true);
   }
   if (n > 0) clearRecord(lg.record);
   startStatusClock(lg);

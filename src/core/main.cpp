@@ -124,13 +124,14 @@ int main(int argc, char** argv) {
     }
     // Before the screen is taken: never start on an empty log that would then overwrite
     // the operator's contacts. The one read of the log: the store takes its memory over.
-    const sslog::FileResult r = sslog::preloadContestFile(sslog::kContestFile, logger.preload);
+    const sslog::FileResult r =
+        sslog::preloadContestFile(sslog::kContestFile, logger.contest.preload);
     if (!r.ok()) {
       std::fprintf(stderr, "sslog: cannot read %s: %s\n", sslog::kContestFile, r.message.c_str());
       return 1;
     }
     if (!sslog::checkProgramFiles(refusal) ||
-        !settleRules(options, logger.preload.records > 0, logger.rules, refusal)) {
+        !settleRules(options, logger.contest.preload.records > 0, logger.rules, refusal)) {
       std::fputs(refusal.c_str(), stderr);
       return 1;
     }

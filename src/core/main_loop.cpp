@@ -30,13 +30,14 @@ constexpr int kLoadFailedExit = 1;
 // A section table that would not sort: the multipliers could not be trusted.
 constexpr int kSortFailedExit = 1;
 
-void loadOrStop(Logger& lg) {
+// The log loaded into the store; one that cannot be read is shown, and the start must
+// not go on: starting on an empty log would overwrite the operator's contacts.
+bool loadLog(Logger& lg) {
   const FileResult r = loadContestData(lg);
-  if (r.ok()) return;
-  // Starting on an empty log would overwrite the operator's contacts.
-  showErrorScreen(lg,
-                  "Error reading " + lg.dataFile + ": " + r.message + ". The log is not started.");
-  platformExit(*lg.tk->machine, kLoadFailedExit);
+  if (r.ok()) return true;
+  showErrorScreen(
+      lg, "Error reading " + lg.contest.dataFile + ": " + r.message + ". The log is not started.");
+  return false;
 }
 
 // The clock the UTC dialogue gave this contest in an earlier run. Without one the
@@ -77,7 +78,7 @@ void dispatch(Logger& lg) {
 
 }  // namespace
 
-void startUp(Logger& lg) {
+StartUp startUp(Logger& lg) {
   ToolkitParams& p = lg.params;
   Toolkit& tk = *lg.tk;
   ToolkitInit(tk, lg.pick, p);
@@ -91,7 +92,7 @@ void startUp(Logger& lg) {
   clearScreen(lg);
   if (!buildSectionTable(lg).ok()) platformExit(*tk.machine, kSortFailedExit);
   createRecordStore(lg);
-  loadOrStop(lg);
+  if (!loadLog(lg)) return {false, kLoadFailedExit};
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
   tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
   takeStoredClock(lg);
@@ -101,6 +102,7 @@ void startUp(Logger& lg) {
   MainScreen(tk, 0, 0);
   startStatusClock(lg);
   lg.contest.sessionMarker = lg.contest.qsoCount;
+  return {};
 }
 
 void mainLoopPass(Logger& lg) {
@@ -119,7 +121,8 @@ void mainLoopPass(Logger& lg) {
 }
 
 void runLogger(Logger& lg) {
-  startUp(lg);
+  const StartUp started = startUp(lg);
+  if (!started.started) platformExit(*lg.tk->machine, started.exitCode);
   for (;;) mainLoopPass(lg);
 }
 

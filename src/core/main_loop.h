@@ -5,15 +5,21 @@
 
 namespace sslog {
 
-// The start-up, in its fixed order. A log that cannot be read ends the program with
-// exit code 1.
-void startUp(Logger& lg);
+// What the start-up got done: the logging screen is up, or the program must end with
+// `exitCode` (a log that cannot be read: 1, once the operator has been shown why).
+struct StartUp {
+  bool started = true;
+  int exitCode = 0;
+};
+
+// The start-up, in its fixed order; it stops at the first step that fails.
+StartUp startUp(Logger& lg);
 
 // One pass: refresh the screen, run the entry form, act on its ending key.
 void mainLoopPass(Logger& lg);
 
 // The whole program on a machine the toolkit is attached to; it ends only through the
-// orderly exit.
+// orderly exit, or at a start-up that cannot go on with the code the start gives.
 [[noreturn]] void runLogger(Logger& lg);
 
 }  // namespace sslog

@@ -1,254 +1,37 @@
 #include "core/multipliers.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "airtime/air_time.h"
-#include "core/contact_walk.h"
 #include "core/contest_file.h"
 #include "core/message_line.h"
 #include "core/plain_screen.h"
 #include "core/section_table.h"
 #include "core/store_access.h"
-#include "platform/parallel.h"
-#include "toolkit/number_form.h"
-#include "toolkit/record_store.h"
 
 namespace sslog {
-namespace {
 
-// Where the searched fields lie, as findRecord counts: 1-based byte positions.
-constexpr int16_t kCallPosition = offsetof(ContactRecord, call) + 1;
-constexpr int16_t kCallWidth = sizeof(ContactRecord::call);
-constexpr int16_t kSectionPosition = offsetof(ContactRecord, section) + 1;
-constexpr int16_t kSectionWidth = sizeof(ContactRecord::section);
-constexpr int16_t kTextComparison = 2;
-
-// The first element of first..last whose field matches the key's, letters without case;
-// negative when none does. The caller's parameter block is left as it was: the entry form
-// and the list keep their own settings in it.
-int32_t searchStore(Logger& lg, const ContactRecord& key, int32_t first, int32_t last,
-                    int16_t position, int16_t width) {
-  ToolkitParams p = lg.params;
-  p.ArrayHandle = lg.contest.storeHandle;
-  p.ListSignature = first;
-  p.LastElement = last;
-  p.Param2 = position;
-  p.Length = width;
-  p.Param3 = kTextComparison;
-  p.CaseSensitive = 0;
-  return findRecord(*lg.tk, &key, p);
-}
-
-// Only a..z are folded, as the store's search folds them.
-char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string upperSection(const ContactRecord& r) {
-  std::string s = fieldText(r.section);
-  for (char& c : s) c = upperLetter(c);
-  return s;
-}
-
-// Multiplier k as the record keeps it: the last two characters of two blanks and the
-// number with its leading blank (" 7", "42").
-void setMultNumber(char (&field)[2], int32_t k) {
-  const std::string text = "  " + signedDecimal(k, true);
-  std::memcpy(field, text.data() + text.size() - 2, sizeof field);
-}
-
-std::string& workedEntry(ContestData& c, int i) {
-  return c.workedSections.items[static_cast<size_t>(i - c.workedSections.lowerBound)];
-}
-
-// One entry for each section of the table.
-int workedEntries(const ContestData& c) { return static_cast<int>(c.workedSections.items.size()); }
-
-// 1..77 (85 under today's rules), or one more when every entry is taken (all sections are
-// worked then).
-int firstEmptyWorkedEntry(ContestData& c) {
-  int i = 1;
-  while (i <= workedEntries(c) && !workedEntry(c, i).empty()) ++i;
-  return i;
-}
-
-// The sections met so far in a pass, by their three bytes with a..z folded: one bit for
-// each of the 2^24 keys, so that a whole log is numbered in one pass. The bits lie in
-// blocks of 4,096 keys made only when a key in them is first met: a log's sections touch
-// a few blocks, and a pass in four stretches holds four of these at once.
-class SectionsSeen {
- public:
-  SectionsSeen() : blocks_(kBlocks) {}
-  static uint32_t keyOf(const ContactRecord& r) {
-    uint32_t key = 0;
-    for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
-    return key;
-  }
-  // True when the section had not been met before.
-  bool add(uint32_t key) {
-    std::unique_ptr<Block>& block = blocks_[key >> kBlockBits];
-    if (!block) block = std::make_unique<Block>();
-    uint64_t& word = (*block)[(key >> 6) & (kBlockWords - 1)];
-    const uint64_t bit = uint64_t{1} << (key & 63);
-    const bool fresh = (word & bit) == 0;
-    word |= bit;
-    return fresh;
-  }
-  bool add(const ContactRecord& r) { return add(keyOf(r)); }
-
- private:
-  static constexpr int kBlockBits = 12;
-  static constexpr size_t kBlocks = size_t{1} << (24 - kBlockBits);
-  static constexpr size_t kBlockWords = (size_t{1} << kBlockBits) / 64;
-  using Block = std::array<uint64_t, kBlockWords>;
-  std::vector<std::unique_ptr<Block>> blocks_;
-};
-
-// Multiplier k's two characters for the record, or two blanks for none (k = 0).
-void setMultNumberOrNone(char (&field)[2], int32_t k) {
-  if (k == 0) {
-    std::memcpy(field, "  ", sizeof field);
-  } else {
-    setMultNumber(field, k);
-  }
-}
-
-// Writes k into the record's multiplier number where it differs: a log numbered right
-// stays untouched. True when it wrote.
-bool renumbered(ContactRecord& record, int32_t k) {
-  char number[2];
-  setMultNumberOrNone(number, k);
-  if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
-  std::memcpy(record.multNumber, number, sizeof number);
-  return true;
-}
-
-// One stretch of a long log, scanned on a thread of its own: the sections met for the
-// first time in it, in record order, and the contacts in it that carry a multiplier number.
-struct StretchScan {
-  int32_t first = 0;
-  int32_t last = 0;
-  std::vector<std::pair<uint32_t, int32_t>> firsts;  // section key, contact
-  std::vector<int32_t> numbered;
-};
-
-void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan) {
-  SectionsSeen seen;
-  for (int32_t n = scan.first; n <= scan.last; ++n) {
-    const ContactRecord& r = records[n - from];
-    const uint32_t key = SectionsSeen::keyOf(r);
-    if (seen.add(key)) scan.firsts.emplace_back(key, n);
-    if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
-  }
-}
-
-// A log this long is counted in stretches at once (numberInStretches); a shorter one in
-// one pass is as quick.
-constexpr int32_t kStretchedFrom = 200000;
-
-// numberAll for a long log the store holds in place, records 1..last from `records`: the
-// stretches are scanned at once; then, in record order, a section first met in a stretch
-// and in none before brings the next multiplier. Only the contacts whose number is wrong
-// are written: the multipliers, and those that carry a number they should not.
-int32_t numberInStretches(Logger& lg, SectionsSeen& seen, ContactRecord* records, int32_t last) {
-  std::vector<StretchScan> scans(kMaxParallelParts);
-  const int32_t each =
-      (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());
-  for (size_t i = 0; i < scans.size(); ++i) {
-    scans[i].first = 1 + static_cast<int32_t>(i) * each;
-    scans[i].last = std::min(last, scans[i].first + each - 1);
-  }
-  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i]); });
-  ContestData& c = lg.contest;
-  std::vector<int32_t> multipliers;  // contact numbers, in order
-  for (const StretchScan& scan : scans) {
-    for (const auto& [key, n] : scan.firsts) {
-      if (!seen.add(key)) continue;
-      multipliers.push_back(n);
-      const auto k = static_cast<int32_t>(multipliers.size());
-      if (k <= workedEntries(c)) workedEntry(c, k) = upperSection(records[n - 1]);
-      renumbered(records[n - 1], k);
-    }
-  }
-  for (const StretchScan& scan : scans) {
-    for (int32_t n : scan.numbered) {
-      if (!std::binary_search(multipliers.begin(), multipliers.end(), n))
-        renumbered(records[n - 1], 0);
-    }
-  }
-  return static_cast<int32_t>(multipliers.size());
-}
-
-// Numbers every contact the store gives, in record order; returns the multipliers found.
-// A contact it cannot give keeps its slot as it is, and the pass goes on.
-int32_t numberAll(Logger& lg) {
-  ContestData& c = lg.contest;
-  SectionsSeen seen;
-  // Element 0 is never a contact, but the first contact's search takes it in: its section,
-  // blank, counts as worked, so a blank section never brings a multiplier.
-  ContactRecord work = blankRecord();
-  if (StoreGet(*lg.tk, c.storeHandle, 0, &work) == 0) seen.add(work);
-  uint8_t* elements = nullptr;
-  if (c.qsoCount >= kStretchedFrom && c.qsoCount < c.capacity &&
-      StoreElements(*lg.tk, c.storeHandle, 1, c.qsoCount, elements) == 0) {
-    return numberInStretches(lg, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
-  }
-  int32_t count = 0;
-  changeContacts(lg, 1, c.qsoCount, true, [&](int32_t, ContactRecord& record) {
-    const bool fresh = seen.add(record);
-    if (fresh) {
-      ++count;
-      if (count <= workedEntries(c)) workedEntry(c, static_cast<int>(count)) = upperSection(record);
-    }
-    return renumbered(record, fresh ? count : 0);
-  });
-  return count;
-}
-
-}  // namespace
-
-int32_t findDupe(Logger& lg) {
-  const int32_t qsoCount = lg.contest.qsoCount;
-  if (qsoCount == 0) return 0;
-  const int32_t found = searchStore(lg, lg.record, 0, qsoCount, kCallPosition, kCallWidth);
-  // Element 0, the blank template, only ever matches a blank call: that is no dupe.
-  return found > 0 ? found : 0;
-}
+int32_t findDupe(Logger& lg) { return findDupe(lg.contest, lg.record); }
 
 void checkNewMultiplier(Logger& lg) {
   showMessage(lg, kMsgOneMoment);
-  ContestData& c = lg.contest;
-  if (c.qsoCount == 0) return;
-  const int empty = firstEmptyWorkedEntry(c);
-  ContactRecord work = blankRecord();
-  // A contact the store cannot give has nothing to number, and its slot is left alone.
-  if (getRecord(lg, work, c.qsoCount) != 0) return;
-  if (searchStore(lg, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
-    ++c.multCount;
-    setMultNumber(work.multNumber, c.multCount);
-    if (empty <= workedEntries(c)) workedEntry(c, empty) = upperSection(work);
-  }
-  putRecord(lg, work, c.qsoCount);
-  sortWorkedSections(lg);
+  showNewMultiplier(lg, numberNewContact(lg.contest));
 }
 
 void renumberMultipliers(Logger& lg, int messageFlag) {
   if (messageFlag != 0) showMessage(lg, kMsgOneMoment);
-  ContestData& c = lg.contest;
-  for (std::string& entry : c.workedSections.items) entry.clear();
-  if (c.qsoCount == 0) return;
-  c.multCount = static_cast<int16_t>(numberAll(lg));
+  showStoreMiss(lg, renumberContacts(lg.contest));
 }
 
 ContestSave saveContest(Logger& lg) {
-  renumberMultipliers(lg, 1);
+  const LogSave save = saveLog(logOf(lg));
+  // What the operator sees, in the order it happened: the renumbering, then the write.
+  showMessage(lg, kMsgOneMoment);
+  showStoreMiss(lg, save.renumbered);
   showMessage(lg, kMsgWritingData);
   ContestSave saved;
-  saved.log = writeAllRecords(lg, true);
+  saved.log = showLogWrite(lg, save.written, "writing", true);
   // A log that could not be written keeps the program going, and the end is asked for
   // again later; the run's air time must be counted only once, by the end that succeeds.
   if (!saved.log.ok()) return saved;
@@ -260,18 +43,10 @@ ContestSave saveContest(Logger& lg) {
 }
 
 void sortWorkedSections(Logger& lg) {
-  // With none worked the range 1..0 is empty, which the sort refuses as an error; one
-  // entry has nothing to order.
-  // A log kept under both rule sets in turn may hold more sections than the table has
-  // entries for; only the entries there are sorted.
-  const int last = std::min<int>(lg.contest.multCount, workedEntries(lg.contest));
+  const int last =
+      std::min<int>(lg.contest.multCount, static_cast<int>(lg.contest.workedSections.items.size()));
   if (last < 2) return;
   sortSectionList(lg, lg.contest.workedSections, 1, static_cast<int16_t>(last));
-}
-
-int32_t contestScore(const ContestData& c) {
-  // In 32 bits as it is shown; a real log stays far below the limit.
-  return static_cast<int32_t>(int64_t{2} * c.qsoCount * c.multCount);
 }
 
 }  // namespace sslog

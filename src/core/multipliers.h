@@ -1,7 +1,10 @@
 #pragma once
-// Dupes and multipliers over the contact store, and the full save at the end.
+// Dupes and multipliers as the logging screens use them, and the full save at the end: the
+// contact log's own calls (contact_log.h), with the message and the error screen each one
+// shows.
 #include <cstdint>
 
+#include "core/contact_log.h"
 #include "core/contest_data.h"
 #include "platform/files.h"
 
@@ -12,11 +15,12 @@ namespace sslog {
 int32_t findDupe(Logger& lg);
 
 // Numbers contact qsoCount in the store when its section is new, and adds it to
-// workedSections (kept sorted).
+// workedSections (kept sorted), after "One Moment Please..."; a store failure is shown.
 void checkNewMultiplier(Logger& lg);
 
 // Recounts multCount, every record's multNumber and workedSections (record order) from the
-// whole store; messageFlag nonzero shows "One Moment Please..." first.
+// whole store; messageFlag nonzero shows "One Moment Please..." first. The first contact
+// the store cannot give is shown.
 void renumberMultipliers(Logger& lg, int messageFlag);
 
 // What the full save at the end got done; its failures have been shown to the operator.
@@ -30,10 +34,7 @@ struct ContestSave {
 // time.
 ContestSave saveContest(Logger& lg);
 
-// workedSections 1..multCount in ascending order, as every reader shows them.
+// workedSections 1..multCount in ascending order, through the section lists' sort.
 void sortWorkedSections(Logger& lg);
-
-// 2 x qsoCount x multCount, in 32 bits.
-int32_t contestScore(const ContestData& c);
 
 }  // namespace sslog

@@ -12,26 +12,37 @@
 namespace sslog {
 
 SortResult buildSectionTable(Logger& lg) {
-  const RuleSet& rules = ruleSet(lg.rules);
-  const int count = rules.sectionCount;
   SectionTable& table = lg.sections;
-  table.count = static_cast<int16_t>(count);
-  // Element 0 sorts first as the empty string, so 1..count come out in order.
-  std::vector<std::string> names{std::string()};
-  for (std::string& name : sectionsOf(rules)) names.push_back(std::move(name));
-  names.resize(static_cast<size_t>(count) + 1);
-  table.names = StringArray{std::move(names), 0, 1};
+  table = sectionTableFor(lg.rules);
   const SortResult sorted = sortSectionList(lg, table.names, 0, table.count);
   lg.contest.workedSections =
-      StringArray{std::vector<std::string>(static_cast<size_t>(count)), 1, 1};
+      StringArray{std::vector<std::string>(static_cast<size_t>(table.count)), 1, 1};
   return sorted;
 }
 
+SectionTable sectionTableFor(ContestRules rules) {
+  const RuleSet& set = ruleSet(rules);
+  SectionTable table;
+  table.count = static_cast<int16_t>(set.sectionCount);
+  // Element 0 sorts first as the empty string, so 1..count come out in order.
+  std::vector<std::string> names{std::string()};
+  for (std::string& name : sectionsOf(set)) names.push_back(std::move(name));
+  names.resize(static_cast<size_t>(set.sectionCount) + 1);
+  table.names = StringArray{std::move(names), 0, 1};
+  // A one-dimensional list and a range that holds entries: the sort cannot fail.
+  sortStrings(table.names, 0, table.count);
+  return table;
+}
+
 bool isValidSection(const Logger& lg, const std::string& section) {
+  return isValidSection(lg.sections, section);
+}
+
+bool isValidSection(const SectionTable& sections, const std::string& section) {
   std::string typed = TrimBlanks(section);
   for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const StringArray& table = lg.sections.names;
-  for (int i = 1; i <= lg.sections.count; ++i) {
+  const StringArray& table = sections.names;
+  for (int i = 1; i <= sections.count; ++i) {
     const size_t at = static_cast<size_t>(i - table.lowerBound);
     if (at < table.items.size() && table.items[at] == typed) return true;
   }

@@ -23,8 +23,12 @@ struct SortResult {
 // to decide on.
 SortResult buildSectionTable(Logger& lg);
 
+// The same table for the rules, made with no toolkit behind it (for the exports).
+SectionTable sectionTableFor(ContestRules rules);
+
 // True when the text, upper-cased and without blanks at either end, is one of the table's.
 bool isValidSection(const Logger& lg, const std::string& section);
+bool isValidSection(const SectionTable& table, const std::string& section);
 
 // Sorts elements first..last of a section list ascending, whole strings, letters without
 // case. The sort cannot fail on a list of sections; if it ever does, the bell rings and

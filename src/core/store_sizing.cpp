@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "core/message_line.h"
-#include "toolkit/number_form.h"
 #include "core/plain_screen.h"
-#include "toolkit/record_store.h"
+#include "toolkit/number_form.h"
 #include "toolkit/system_probe.h"
 
 namespace sslog {
@@ -27,19 +26,19 @@ void createRecordStore(Logger& lg) {
   // Worked in 32 bits as the memory figure always was: 32767 pages still fit.
   const int32_t freeBytes = pages * 16384;
   if (freeBytes <= kLowMemoryBytes) speakerBell(*lg.tk->machine);
-  lg.contest.capacity = capacityForFreeBytes(freeBytes);
+  const int32_t capacity = capacityForFreeBytes(freeBytes);
+  // The parameter block is left as the toolkit's create leaves it, for whoever reads it
+  // next; the store itself is the contact log's.
   ToolkitParams& p = lg.params;
   p.Param1 = kRecordSize;
   p.Param2 = kStorageExpanded;
-  p.ListSignature = lg.contest.capacity;
-  lg.contest.storeHandle = StoreCreate(*lg.tk, &lg.record, p);
-  if (lg.contest.storeHandle <= 0) {
-    printPlainLine(lg, 2, "error " + numberForm(lg.contest.storeHandle) + "declaring array");
-  }
+  p.ListSignature = capacity;
+  const int16_t handle = createContactStore(lg.contest, capacity);
+  if (handle <= 0) printPlainLine(lg, 2, "error " + numberForm(handle) + "declaring array");
 }
 
 int releaseRecordStore(Logger& lg) {
-  const int result = StoreRelease(*lg.tk, lg.contest.storeHandle);
+  const int result = releaseContactStore(lg.contest);
   if (result != 0) printPlainLine(lg, 2, "Error " + numberForm(result) + "while releasing array.");
   return result;
 }

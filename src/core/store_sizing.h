@@ -7,8 +7,6 @@
 
 namespace sslog {
 
-constexpr int32_t kMaxCapacity = 999999;
-
 // Below this much free memory the console bell warns that the log may not fit.
 constexpr int32_t kLowMemoryBytes = 620000;
 

@@ -36,7 +36,7 @@ void writeHeader(const ExportLog& log, const StationSettings& s, BlockOut& out) 
   optionalTag(out, "CATEGORY-POWER", s.categoryPower);
   optionalTag(out, "CATEGORY-STATION", s.categoryStation);
   optionalTag(out, "CATEGORY-TRANSMITTER", s.categoryTransmitter);
-  tag(out, "CLAIMED-SCORE", std::to_string(contestScore(log.lg.contest)));
+  tag(out, "CLAIMED-SCORE", std::to_string(contestScore(log.contacts)));
   optionalTag(out, "OPERATORS", s.operators);
   optionalTag(out, "NAME", s.name);
   for (const std::string& line : s.address) tag(out, "ADDRESS", line);

@@ -223,7 +223,7 @@ std::string runRequest(const Request& r, std::FILE* out, std::string& note) {
   ContestRules rules{};
   if (std::string error = exportRules(r, s, rules); !error.empty()) return error;
   ExportLog log(rules);
-  if (std::string error = checkStation(s, log.lg); !error.empty()) return error;
+  if (std::string error = checkStation(s, log.rules, log.sections); !error.empty()) return error;
   // Only the Cabrillo header has categories: ADIF is not refused for them.
   if (r.format == ExportFormat::Cabrillo) {
     if (std::string error = settleCategories(s); !error.empty()) return error;

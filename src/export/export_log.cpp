@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
-#include "core/contest_file.h"
-#include "core/multipliers.h"
-#include "core/section_table.h"
-#include "core/store_sizing.h"
 #include "platform/files.h"
-#include "toolkit/system_probe.h"
 
 namespace sslog {
 namespace {
-
-// Free memory that sizes the store at its largest, whatever this computer has free: the
-// export must read every contact the logger could have logged.
-constexpr int64_t kStoreMemory = int64_t{1} << 30;
 
 std::string cannotRead(const std::string& why) {
   return std::string("cannot read ") + kContestFile + ": " + why;
@@ -22,17 +13,10 @@ std::string cannotRead(const std::string& why) {
 
 }  // namespace
 
-ExportLog::ExportLog(ContestRules rules) {
-  headlessMachine(m, backend);
-  backend.setMemAvailable(kStoreMemory);
-  ToolkitAttach(tk, m);
-  lg.tk = &tk;
-  lg.rules = rules;
-  runHeadless(m, [this](Machine&) {
-    SystemProbe(tk, lg.params);
-    buildSectionTable(lg);
-  });
-  checks = fieldChecks(lg);
+ExportLog::ExportLog(ContestRules r)
+    : rules(r), sections(sectionTableFor(r)), checks(fieldChecks(r)) {
+  contacts.workedSections =
+      StringArray{std::vector<std::string>(static_cast<size_t>(sections.count)), 1, 1};
 }
 
 std::string refusedContacts(std::string lines) {
@@ -43,36 +27,22 @@ std::string refusedContacts(std::string lines) {
 }
 
 std::string loadExportLog(ExportLog& log) {
+  ContactLog& c = log.contacts;
   int64_t size = 0;
-  // Looked at first: the load would create a missing file.
-  if (FileResult r = fileSize(log.lg.dataFile, size); !r.ok()) return cannotRead(r.message);
+  // Looked at first: a missing file is an error, and nothing creates it.
+  if (FileResult r = fileSize(c.dataFile, size); !r.ok()) return cannotRead(r.message);
   const int32_t count = recordCountForLength(size);
-  std::string error;
-  bool returned = false;
-  const ProgramExit end = runHeadless(log.m, [&](Machine&) {
-    createRecordStore(log.lg);
-    ContestData& c = log.lg.contest;
-    if (c.storeHandle <= 0) {
-      error = "no memory for the contacts";
-      return;
-    }
-    if (count > c.capacity - 1) {
-      error = std::string(kContestFile) + " holds " + std::to_string(count) +
-              " contacts; the logger keeps at most " + std::to_string(c.capacity - 1);
-      return;
-    }
-    if (FileResult r = loadContestData(log.lg); !r.ok()) {
-      error = cannotRead(r.message);
-      return;
-    }
-    renumberMultipliers(log.lg, 0);
-    c.score = contestScore(c);
-    returned = true;
-  });
-  if (error.empty() && !returned) {
-    error = "the log could not be loaded (stopped with code " + std::to_string(end.code) + ")";
+  // The store at its largest, whatever this computer has free: the export must read
+  // every contact the logger could have logged.
+  if (createContactStore(c, kMaxCapacity) <= 0) return "no memory for the contacts";
+  if (count > c.capacity - 1) {
+    return std::string(kContestFile) + " holds " + std::to_string(count) +
+           " contacts; the logger keeps at most " + std::to_string(c.capacity - 1);
   }
-  return error;
+  if (const LogLoad load = loadContacts(c); !load.read.ok()) return cannotRead(load.read.message);
+  renumberContacts(c);
+  c.score = contestScore(c);
+  return {};
 }
 
 }  // namespace sslog

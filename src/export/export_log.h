@@ -1,41 +1,38 @@
 #pragma once
-// The log as the exports read it: ss.dat loaded and its multipliers counted by the
-// logger's own code, on a machine with no screen. The headless machine runs on virtual
-// time, so an error screen's pause costs nothing; what goes wrong comes back as a message.
+// The log as the exports read it: ss.dat loaded into the contact log and its multipliers
+// counted by the logger's own code, with no machine, toolkit or screen behind it; what
+// goes wrong comes back as a message.
 #include <cstdint>
 #include <string>
 #include <utility>
 
-#include "core/contact_walk.h"
-#include "core/contest_data.h"
+#include "core/contact_log.h"
+#include "core/contest_rules.h"
+#include "core/log_walk.h"
+#include "core/section_table.h"
 #include "export/contact_fields.h"
 #include "export/field_checks.h"
 #include "export/station_settings.h"
-#include "platform/headless/headless.h"
-#include "toolkit/toolkit.h"
 
 namespace sslog {
 
-// Fixed in memory: each part points at the one before.
 struct ExportLog {
-  HeadlessBackend backend;
-  Machine m;
-  Toolkit tk;
-  Logger lg;
+  ContestRules rules = ContestRules::Original;
+  SectionTable sections;  // the rules' sections, sorted
+  ContactLog contacts;
   FieldChecks checks;  // what a contact's fields may hold under the rules
   // Contacts in sections the sponsor no longer takes, as the last export counted them.
   int32_t noLongerTaken = 0;
-  // The machine and toolkit as the logger's start leaves them, and the section table of
-  // the contest's rules.
+  // The section table and the checks of the contest's rules; no log loaded yet.
   explicit ExportLog(ContestRules rules = ContestRules::Original);
   ExportLog(const ExportLog&) = delete;
   ExportLog& operator=(const ExportLog&) = delete;
 };
 
-// Loads ss.dat of the current directory into the store of the largest capacity,
-// renumbers the multipliers and sets the score, as the logger's start does. A missing or
-// unreadable ss.dat, or one with more contacts than the logger keeps, is an error; the
-// file is never created or changed.
+// Loads ss.dat of the current directory into a store of the largest capacity, renumbers
+// the multipliers and sets the score, as the logger's start does. A missing or unreadable
+// ss.dat, or one with more contacts than the logger keeps, is an error; the file is never
+// created or changed.
 std::string loadExportLog(ExportLog& log);
 
 // The contacts an export cannot write, a line each, and then how many they are; empty
@@ -50,7 +47,7 @@ template <class Visit>
 std::string forEachRecord(ExportLog& log, Visit&& visit) {
   std::string errors;
   readContacts(
-      log.lg, 1, log.lg.contest.qsoCount,
+      log.contacts, 1, log.contacts.qsoCount,
       [&](int32_t n, const ContactRecord& record) { visit(n, record, errors); },
       [&](int32_t n) {
         errors += "contact " + std::to_string(n) + " cannot be read from the store\n";

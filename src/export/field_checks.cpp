@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/contest_data.h"
+#include "core/section_table.h"
 
 namespace sslog {
 namespace {
@@ -38,8 +38,6 @@ bool isNoLongerTaken(const RuleSet& rules, const std::string& section) {
 }
 
 }  // namespace
-
-FieldChecks fieldChecks(const Logger& lg) { return fieldChecks(lg.rules); }
 
 FieldChecks fieldChecks(ContestRules rules) {
   const RuleSet& set = ruleSet(rules);

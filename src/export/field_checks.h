@@ -19,7 +19,7 @@
 
 namespace sslog {
 
-struct Logger;
+struct SectionTable;
 
 struct FieldChecks {
   ContestRules rules = kDefaultRules;
@@ -37,7 +37,6 @@ struct FieldChecks {
 // The checks of the log's rules, from their row of the registry: the logger's section
 // table holds the same sections.
 FieldChecks fieldChecks(ContestRules rules);
-FieldChecks fieldChecks(const Logger& lg);
 
 static_assert(std::endian::native == std::endian::little, "a section's key is its bytes as a word");
 

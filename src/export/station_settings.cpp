@@ -180,17 +180,16 @@ std::optional<ContestRules> askedRules(const StationSettings& s) {
   return rules;
 }
 
-std::string checkStation(StationSettings& s, const Logger& lg) {
+std::string checkStation(StationSettings& s, ContestRules rules, const SectionTable& sections) {
   if (s.call.empty()) return missing("call sign", "call", "W1AW");
   if (s.call.find(' ') != std::string::npos) return "the call '" + s.call + "' has a blank in it";
   if (s.section.empty()) return missing("section", "section", "CT");
-  if (!isValidSection(lg, s.section)) {
+  if (!isValidSection(sections, s.section)) {
     return "the section '" + s.section + "' is not one of the logger's sections (F7 lists them)";
   }
   if (s.check.empty()) return missing("check", "check", "07");
-  const RuleSet& rules = ruleSet(lg.rules);
-  const std::string check = twoDigitCheck(s.check, rules);
-  if (check.empty()) return "the check '" + s.check + "' is not " + twoDigitRange(rules);
+  const std::string check = twoDigitCheck(s.check, ruleSet(rules));
+  if (check.empty()) return "the check '" + s.check + "' is not " + twoDigitRange(ruleSet(rules));
   s.check = check;
   if (s.precedence.empty()) return missing("precedence", "precedence", "A");
   if (s.mode.empty()) return missing("mode", "mode", "CW");

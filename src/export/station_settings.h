@@ -12,7 +12,7 @@
 
 namespace sslog {
 
-struct Logger;
+struct SectionTable;
 
 // The station file, in the current directory.
 constexpr char kStationFile[] = "station.conf";
@@ -84,6 +84,6 @@ std::optional<ContestRules> askedRules(const StationSettings& s);
 
 // What every QSO line needs, and a section the section table knows: the first missing or
 // bad value, or an empty string. The check is left as two digits.
-std::string checkStation(StationSettings& s, const Logger& lg);
+std::string checkStation(StationSettings& s, ContestRules rules, const SectionTable& sections);
 
 }  // namespace sslog

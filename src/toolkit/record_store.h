@@ -4,20 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolkit/store_table.h"
 #include "toolkit/toolkit.h"
 
 namespace sslog {
 
-// Results of put and get. (Memory that cannot be reached, -3 with expanded memory, does
-// not arise: an array's memory is reserved when it is created.)
-constexpr int kStoreDone = 0;
-constexpr int kStoreBadHandle = -1;
-constexpr int kStoreOutOfRange = -2;
-
-// Results of create.
-constexpr int kCreateNoMemory = -1;    // the size does not fit in 32 bits, or no memory
-constexpr int kCreateBadElement = -2;  // element size above 32768, or storage kind 0
-constexpr int kCreateTooMany = -4;     // nine arrays exist already
+// Each service works on the toolkit's own table of arrays (store_table.h, whose result
+// codes it returns) and sets the error word to the code of a failure, 0 on success.
 
 // Creates an array of ListSignature elements of Param1 bytes (Param2: -1 expanded memory,
 // positive conventional memory, 0 refused), every element a copy of `templ`. Returns the

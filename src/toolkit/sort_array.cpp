@@ -113,18 +113,29 @@ int finish(Toolkit& tk, int result) {
   return result;
 }
 
+// Elements from..to (kept inside the array) sorted by the key: 0, -3 or -4.
+int sortRange(StringArray& array, int64_t from, int64_t to, const KeyOrder& order) {
+  if (array.dimensions != 1) return kNotOneDimension;
+  const int64_t upper = int64_t{array.lowerBound} + static_cast<int64_t>(array.items.size()) - 1;
+  const int64_t first = std::max<int64_t>(from, array.lowerBound);
+  const int64_t last = std::min<int64_t>(to, upper);
+  if (first > last) return kEmptyRange;
+  const Range r{static_cast<Index>(first - array.lowerBound),
+                static_cast<Index>(last - array.lowerBound)};
+  quicksort(array.items, r, order);
+  return kDone;
+}
+
 }  // namespace
 
 int SortArray(Toolkit& tk, StringArray& array, ToolkitParams& p) {
-  if (array.dimensions != 1) return finish(tk, kNotOneDimension);
-  const int64_t upper = int64_t{array.lowerBound} + static_cast<int64_t>(array.items.size()) - 1;
-  const int64_t first = std::max<int64_t>(p.Param1, array.lowerBound);
-  const int64_t last = std::min<int64_t>(p.LastIndex, upper);
-  if (first > last) return finish(tk, kEmptyRange);
-  const Range r{static_cast<Index>(first - array.lowerBound),
-                static_cast<Index>(last - array.lowerBound)};
-  quicksort(array.items, r, keyOrderOf(p));
-  return finish(tk, kDone);
+  return finish(tk, sortRange(array, p.Param1, p.LastIndex, keyOrderOf(p)));
+}
+
+int sortStrings(StringArray& array, int64_t first, int64_t last, bool caseSensitive) {
+  KeyOrder order;
+  order.foldCase = !caseSensitive;
+  return sortRange(array, first, last, order);
 }
 
 }  // namespace sslog

@@ -1,5 +1,6 @@
 #pragma once
 // Sorting a string array in place by a key within each string.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,10 @@ struct StringArray {
 // Param4 nonzero sorts descending. Returns and sets as the error word 0, -3 when the
 // array is not one-dimensional, -4 when the range holds no element.
 int SortArray(Toolkit& tk, StringArray& array, ToolkitParams& p);
+
+// The same sort of elements first..last by whole strings, ascending, letters a..z folded
+// unless `caseSensitive`, for state that has no toolkit behind it (the contact log's
+// worked sections). The same results, and nothing else is set.
+int sortStrings(StringArray& array, int64_t first, int64_t last, bool caseSensitive = false);
 
 }  // namespace sslog

@@ -6,7 +6,7 @@ void ToolkitAttach(Toolkit& tk, Machine& m) {
   tk.machine = &m;
   m.exitHandlers.push_back([&tk] {
     for (auto& block : tk.saved.blocks) std::vector<uint8_t>().swap(block);
-    for (auto& store : tk.stores.slots) store = StoreSlot{};
+    storeReleaseAll(tk.stores);
   });
 }
 

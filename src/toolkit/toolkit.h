@@ -30,7 +30,7 @@ struct Toolkit {
   int16_t ToolkitError = 0;  // 0 = the last service succeeded
   bool soundOn = false;      // the toolkit's sound switch stays off for the whole run
   SavedBlockTable saved;
-  StoreTable stores;            // the arrays in paged memory (the contact store)
+  StoreTable stores;            // the arrays in paged memory of the toolkit's services
   ScreenImageState imageState;  // the pictures' work area and settings
   BackgroundState background;   // the status clock and the lock-key indicators
 };

@@ -111,7 +111,7 @@ TEST_F(ContestFileTest, TheLoadReadsTheFileIntoTheStoresOwnMemory) {
   std::string data;
   for (int n = 1; n <= 300; ++n) data += testRecord(n);
   ASSERT_TRUE(fileReplace("ss.dat", data).ok());
-  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
+  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.contest.preload).ok());
   EXPECT_FALSE(fileMapped("ss.dat"));
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   ASSERT_EQ(rig.lg.contest.qsoCount, 300);
@@ -143,8 +143,8 @@ TEST_F(ContestFileTest, AFileThatReadsShorterThanItsSizeIsItsBytesAndBlanks) {
   std::string text;
   ASSERT_TRUE(fileReadAll(name, text).ok());
   ASSERT_LT(text.size(), 49u);
-  ASSERT_TRUE(preloadContestFile(name, rig.lg.preload).ok());
-  EXPECT_EQ(rig.lg.preload.records, 84);
+  ASSERT_TRUE(preloadContestFile(name, rig.lg.contest.preload).ok());
+  EXPECT_EQ(rig.lg.contest.preload.records, 84);
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   ASSERT_EQ(rig.lg.contest.qsoCount, 84);
   EXPECT_EQ(stored(1), text + std::string(49 - text.size(), ' '));
@@ -219,14 +219,14 @@ TEST_F(ContestFileTest, ALogThatCannotBeReadIsAnErrorNotAnEmptyLog) {
 TEST_F(ContestFileTest, APreloadedLogIsTheOneLoadedWithoutASecondRead) {
   const std::string data = testRecord(1) + testRecord(2) + testRecord(3).substr(0, 30);
   ASSERT_TRUE(fileReplace("ss.dat", data).ok());
-  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.preload).ok());
+  ASSERT_TRUE(preloadContestFile("ss.dat", rig.lg.contest.preload).ok());
   ASSERT_TRUE(fileReplace("ss.dat", testRecord(7)).ok());
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   EXPECT_EQ(rig.lg.contest.qsoCount, 3);
   EXPECT_EQ(stored(1), testRecord(1));
   EXPECT_EQ(stored(3), testRecord(3).substr(0, 30) + std::string(19, ' '));
   EXPECT_EQ(stored(0), std::string(49, ' '));
-  EXPECT_FALSE(rig.lg.preload.done);  // taken: the next load reads the file again
+  EXPECT_FALSE(rig.lg.contest.preload.done);  // taken: the next load reads the file again
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   EXPECT_EQ(rig.lg.contest.qsoCount, 1);
   EXPECT_EQ(stored(1), testRecord(7));

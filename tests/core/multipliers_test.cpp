@@ -408,7 +408,7 @@ class UnfetchableContacts : public ::testing::Test {
     file.replace(326 * 49 + 22, 3, "NT ");
     file.replace(327 * 49 - 2, 2, " 5");
     file.replace(329 * 49 + 22, 3, "YU ");  // a section no fetchable contact has
-    ASSERT_TRUE(fileReplace(rig.lg.dataFile, file).ok());
+    ASSERT_TRUE(fileReplace(rig.lg.contest.dataFile, file).ok());
     FileResult loaded;
     rig.run([&] { loaded = loadContestData(rig.lg); });
     ASSERT_TRUE(loaded.ok());
@@ -455,7 +455,7 @@ TEST_F(UnfetchableContacts, SavingKeepsTheirRecordsInTheFileAsTheyWere) {
   EXPECT_GE(took, 4000);  // once in the renumbering, once in the write-back
   EXPECT_LT(took, 6000);
   std::string back;
-  ASSERT_TRUE(fileReadAll(rig.lg.dataFile, back).ok());
+  ASSERT_TRUE(fileReadAll(rig.lg.contest.dataFile, back).ok());
   ASSERT_EQ(back.size(), file.size());
   // 1..327 with their numbers; 328..330 neither dropped nor overwritten.
   std::string expected = file;
@@ -476,11 +476,11 @@ TEST_F(MultipliersTest, SavingWritesEveryContactWithItsNumberUnderWritingContest
   ASSERT_TRUE(loadContestData(rig.lg).ok());
   ASSERT_EQ(rig.lg.contest.qsoCount, 6);
   std::string before;
-  ASSERT_TRUE(fileReadAll(rig.lg.dataFile, before).ok());
+  ASSERT_TRUE(fileReadAll(rig.lg.contest.dataFile, before).ok());
   EXPECT_TRUE(saveContest(rig.lg).ok());
   EXPECT_EQ(messageRow(), kWriting);
   std::string back;
-  ASSERT_TRUE(fileReadAll(rig.lg.dataFile, back).ok());
+  ASSERT_TRUE(fileReadAll(rig.lg.contest.dataFile, back).ok());
   ASSERT_EQ(back.size(), before.size());
   const char* numbersWritten[] = {" 1", " 2", "  ", " 3", "  ", " 4"};
   for (size_t i = 0; i < std::size(numbersWritten); ++i) {

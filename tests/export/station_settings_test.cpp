@@ -109,7 +109,7 @@ TEST(StationCheck, TheSectionGoesThroughTheSectionTableAndTheCheckIsTwoDigits) {
     s.mode = "CW";
     s.section = c.section;
     s.check = c.check;
-    EXPECT_EQ(checkStation(s, log.lg), c.error) << c.section << " " << c.check;
+    EXPECT_EQ(checkStation(s, log.rules, log.sections), c.error) << c.section << " " << c.check;
     if (*c.error == '\0') {
       EXPECT_EQ(s.check, c.checkAfter);
     }

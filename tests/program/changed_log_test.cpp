@@ -183,7 +183,7 @@ Outcome runWith(Change change, Write write) {
   Outcome out;
   EXPECT_TRUE(fileReplace(kContestFile, test::numberedLog(kContacts)).ok());
   test::LoggerRig rig;
-  EXPECT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
+  EXPECT_TRUE(preloadContestFile(kContestFile, rig.lg.contest.preload).ok());
   rig.band("20");
   rig.b.call([&](Machine&) { applyChange(change); });
   rig.fkey(7);
@@ -245,7 +245,7 @@ TEST(ChangedLog, AnotherProgramsChangeNeverReachesTheStoreAndTheNextWriteMendsTh
 TEST(ChangedLog, AfterTheChangeIsMendedTheNextWritesAreOrdinary) {
   ASSERT_TRUE(fileReplace(kContestFile, test::numberedLog(kContacts)).ok());
   test::LoggerRig rig;
-  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
+  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.contest.preload).ok());
   rig.band("20");
   rig.b.call([](Machine&) { ASSERT_EQ(::truncate(kContestFile, 0), 0); });
   rig.fields({"w1new", "12", "a", "72", "ak"});
@@ -279,7 +279,7 @@ TEST(ChangedLog, AfterTheChangeIsMendedTheNextWritesAreOrdinary) {
 TEST(ChangedLog, AWholeRewriteThatFailsIsDoneAgainAtTheNextWrite) {
   ASSERT_TRUE(fileReplace(kContestFile, test::numberedLog(kContacts)).ok());
   test::LoggerRig rig;
-  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
+  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.contest.preload).ok());
   rig.band("20");
   rig.b.call([](Machine& m) {
     ASSERT_EQ(::truncate(kContestFile, 10 * kRecord), 0);

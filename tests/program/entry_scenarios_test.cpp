@@ -54,7 +54,7 @@ std::string fileField(const std::string& log, int n, size_t offset, size_t width
 
 std::string storedRecord(test::LoggerRig& rig, int n) {
   ContactRecord r = blankRecord();
-  EXPECT_EQ(StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r), 0);
+  EXPECT_EQ(getContact(rig.lg.contest, n, r), 0);
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 

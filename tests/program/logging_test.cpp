@@ -226,6 +226,25 @@ TEST(Logging, ALogThatCannotBeReadEndsTheStartWithCodeOne) {
   EXPECT_TRUE(fs::is_directory("ss.dat"));
 }
 
+// The start ends nothing itself: it says why it cannot go on and gives the code back to
+// the loop, which ends the program with it (the test above).
+TEST(Logging, AStartThatCannotReadTheLogGivesItsExitCodeBackToTheLoop) {
+  fs::create_directory("ss.dat");
+  test::LoggerRig rig;
+  StartUp started;
+  bool returned = false;
+  const ProgramExit end = rig.run([&] {
+    started = startUp(rig.lg);
+    returned = true;
+  });
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(end.scriptEnded);
+  EXPECT_FALSE(started.started);
+  EXPECT_EQ(started.exitCode, 1);
+  // Nothing after the load ran: no end not asked for would save over the log.
+  EXPECT_FALSE(rig.m.emergencySave);
+}
+
 // A log that cannot even be created: the working directory is gone (a permission would
 // not stop root). The start goes on with an empty log and says why.
 TEST(Logging, ALogThatCannotBeCreatedIsShownAndTheStartGoesOnWithAnEmptyLog) {

@@ -57,7 +57,7 @@ TEST(PreloadedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAnd
   std::string during, fileDuring;
   {
     test::LoggerRig rig;
-    ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
+    ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.contest.preload).ok());
     rig.band("20");
     // F1: contact 301, a new multiplier, written past the file's end in its last page.
     rig.fields({"w1new", "12", "a", "72", "ak"});
@@ -112,7 +112,7 @@ TEST(PreloadedLog, ContactsLoggedCorrectedAndRenumberedComeOutRightInTheStoreAnd
 
   // The next start reads the file the end wrote and holds it as it is.
   test::LoggerRig rig;
-  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.preload).ok());
+  ASSERT_TRUE(preloadContestFile(kContestFile, rig.lg.contest.preload).ok());
   std::string loaded;
   rig.b.call([&](Machine&) { loaded = storeContents(rig.lg, kContacts + 1); });
   rig.band("20");
