@@ -197,8 +197,8 @@ TEST_F(BackgroundTest, IndicatorsFollowTheLockKeysAndScrollLockShowsNothing) {
 
 TEST_F(BackgroundTest, HooksChainInFrontOfTheOldOnesAndRemovingPutsThemBack) {
   int oldTicks = 0, oldKeys = 0;
-  m.timer.hook = [&] { ++oldTicks; };
-  m.keyboard.hook = [&](bool) { ++oldKeys; };
+  subscribeTicks(m, [&] { ++oldTicks; });
+  keyboardSubscribe(m.keyboard, [&](bool) { ++oldKeys; });
   p.ClockAttr = 0;
   InstallHooks(tk, p);
   InstallHooks(tk, p);  // a second call only takes the settings
@@ -226,7 +226,8 @@ TEST_F(BackgroundTest, TheProgramsEndTakesTheHooksOut) {
   EXPECT_TRUE(tk.background.installed);
   runHeadless(m, [](Machine& machine) { platformExit(machine, 0); });
   EXPECT_FALSE(tk.background.installed);
-  EXPECT_FALSE(m.timer.hook);
+  EXPECT_TRUE(idListEmpty(m.timer.subscribers));
+  EXPECT_TRUE(idListEmpty(m.keyboard.subscribers));
 }
 
 }  // namespace
