@@ -32,6 +32,7 @@ int64_t nextDue(int64_t dueMs, int64_t periodMs, int64_t nowMs) {
 int pollWithWatches(EventSources& s, pollfd* own, size_t ownCount, int timeoutMs) {
   // Nothing runs between the poll and the marking below, so the watches stay as listed.
   std::vector<FdWatch>& watches = s.watches.entries;
+  if (watches.empty() && ownCount == 0) return 0;  // nothing to look at: no call at all
   std::vector<pollfd> fds(own, own + ownCount);
   for (const FdWatch& w : watches) {
     // A watch taken out, or one still to be served, is left out of this look.
