@@ -80,12 +80,11 @@ TEST_F(PumpSourcesTest, SubscribersRunInTheirOrderAndMayComeAndGoMidRound) {
     if (firstRuns == 3) unsubscribeTicks(m, second);  // itself, while it runs
   });
   third = subscribeTicks(m, [&] { log += "3"; });
-  for (int i = 0; i < 4; ++i) callSubscribers(m.timer.subscribers);
-  EXPECT_EQ(log,
-            "123"
-            "12"
-            "124"
-            "14");
+  for (int i = 0; i < 4; ++i) {
+    callSubscribers(m.timer.subscribers);
+    log += "|";
+  }
+  EXPECT_EQ(log, "123|12|124|14|");
   EXPECT_FALSE(idListFind(m.timer.subscribers, second));
   // The same list stands behind the keyboard's events.
   std::string keys;
@@ -96,10 +95,9 @@ TEST_F(PumpSourcesTest, SubscribersRunInTheirOrderAndMayComeAndGoMidRound) {
     keyboardUnsubscribe(m.keyboard, a);
   });
   keyboardStore(m.keyboard, keyWord(30, 'a'), 0);
+  keys += "|";
   keyboardModifiers(m.keyboard, kFlagLeftShift);
-  EXPECT_EQ(keys,
-            "ab"
-            "b");
+  EXPECT_EQ(keys, "ab|b");
 }
 
 // A tick subscriber runs once per tick of virtual time, whichever wait the program is in.

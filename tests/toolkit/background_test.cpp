@@ -248,10 +248,9 @@ TEST_F(BackgroundTest, SubscribersBeforeOursSeeEachEventFirstAndThoseAfterSeeItL
   EXPECT_EQ(firstSeenBefore, kClockTicksPerUpdate + 1);  // the one before sees it a tick later
   // The terminal's own repeat of a held key: ours takes it back out between the two.
   keyboardStore(m.keyboard, keyWord(30, 'a'), 0);
+  keys += "|";
   keyboardStore(m.keyboard, keyWord(30, 'a'), 0);
-  EXPECT_EQ(keys,
-            "b1a1"
-            "b2a1");
+  EXPECT_EQ(keys, "b1a1|b2a1");
 }
 
 TEST_F(BackgroundTest, TheProgramsEndTakesTheHooksOut) {
