@@ -24,18 +24,24 @@ bool keyTogglesInsert(uint16_t word) {
   return keyScan(word) == kScanIns && (keyChar(word) == 0 || keyChar(word) == 0xE0);
 }
 
+SubscriberId keyboardSubscribe(Keyboard& kb, std::function<void(bool keyStored)> fn) {
+  return subscribe(kb.subscribers, std::move(fn));
+}
+
+void keyboardUnsubscribe(Keyboard& kb, SubscriberId id) { idListRemove(kb.subscribers, id); }
+
 bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags) {
   if (keyTogglesInsert(word)) kb.insertToggle = !kb.insertToggle;
   flags = withInsert(kb, flags);
   kb.flags = flags;  // the keys held now, until a reader takes an older key
   const bool stored = push(kb, word, flags);
-  if (kb.hook) kb.hook(stored);
+  callSubscribers(kb.subscribers, stored);
   return stored;
 }
 
 void keyboardModifiers(Keyboard& kb, uint8_t flags) {
   kb.flags = withInsert(kb, flags);
-  if (kb.hook) kb.hook(false);
+  callSubscribers(kb.subscribers, false);
 }
 
 std::optional<uint16_t> keyboardPeek(const Keyboard& kb) {

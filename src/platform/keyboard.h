@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/subscribers.h"
+
 namespace sslog {
 
 // Shift-flag byte bits: 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll Lock,
@@ -32,10 +34,10 @@ constexpr int kKeyBufferSize = 16;
 
 struct Keyboard {
   std::array<BufferedKey, kKeyBufferSize> buffer{};
-  int head = 0;                // next key to read
-  int count = 0;               // keys waiting
-  uint8_t flags = 0;           // the shift-flag byte as a reader sees it now
-  bool insertToggle = false;   // flips on every Ins press
+  int head = 0;               // next key to read
+  int count = 0;              // keys waiting
+  uint8_t flags = 0;          // the shift-flag byte as a reader sees it now
+  bool insertToggle = false;  // flips on every Ins press
   // The terminal reports key releases and marks its own repeats: a handler may repeat held
   // keys itself, since it learns when they are let go. Without them the terminal's own
   // repeat is all there is.
@@ -44,13 +46,18 @@ struct Keyboard {
   // another (the speaker tells a refused key's repeat by it).
   uint32_t takenCount = 0;
   uint16_t lastTaken = 0;
-  // Called after every key event has been stored, as a handler chained after the BIOS
-  // keyboard interrupt; the argument says whether the event put a key into the buffer.
-  std::function<void(bool keyStored)> hook;
+  // Called after every key event has been stored, in the order they subscribed, as handlers
+  // chained after the BIOS keyboard interrupt were; the argument says whether the event put a
+  // key into the buffer.
+  Subscribers<bool> subscribers;
 };
 
+// A handler of every key event from now on; the id takes it out again.
+SubscriberId keyboardSubscribe(Keyboard& kb, std::function<void(bool keyStored)> fn);
+void keyboardUnsubscribe(Keyboard& kb, SubscriberId id);
+
 // A key press from the terminal. Ins flips the Insert toggle. False when the buffer is full
-// (the key is lost, as the BIOS loses it). The hook runs either way.
+// (the key is lost, as the BIOS loses it). The subscribers run either way.
 bool keyboardStore(Keyboard& kb, uint16_t word, uint8_t flags);
 
 // A change of the modifier or lock keys alone, or a key release: new flags, no key.

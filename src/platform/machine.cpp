@@ -7,7 +7,7 @@ namespace sslog {
 namespace {
 
 // More ticks than this in one turn (the machine slept, the clock was set) are not
-// replayed one by one: the hook sees this many and the count catches up.
+// replayed one by one: the subscribers see this many and the count catches up.
 constexpr int64_t kMaxTicksReplayed = 36;
 
 int64_t tickIndex(int64_t monoMs) {
@@ -25,9 +25,7 @@ void runTicks(Machine& m) {
   if (m.timer.lastTickIndex < 0) m.timer.lastTickIndex = now;
   int64_t elapsed = std::min(now - m.timer.lastTickIndex, kMaxTicksReplayed);
   m.timer.lastTickIndex = now;
-  while (elapsed-- > 0) {
-    if (m.timer.hook) m.timer.hook();
-  }
+  while (elapsed-- > 0) callSubscribers(m.timer.subscribers);
 }
 
 // While the program waits for a key and keys are already there, it takes them before the
@@ -42,10 +40,51 @@ void presentUnlessKeysWait(Machine& m) {
 
 void pumpOnce(Machine& m, int64_t waitMs) {
   presentUnlessKeysWait(m);
+  const int64_t toTimer = msToNextTimer(m.sources, m.backend->monotonicMs());
+  if (toTimer >= 0) waitMs = std::min(waitMs, toTimer);
   m.backend->waitInput(m, waitMs);
+  serveWatches(m.sources);
   runTicks(m);
+  runDueTimers(m.sources, m.backend->monotonicMs());
   presentUnlessKeysWait(m);
 }
+
+SubscriberId subscribeTicks(Machine& m, std::function<void()> fn) {
+  return subscribe(m.timer.subscribers, std::move(fn));
+}
+
+void unsubscribeTicks(Machine& m, SubscriberId id) { idListRemove(m.timer.subscribers, id); }
+
+SubscriberId watch(Machine& m, int fd, unsigned events, std::function<void(unsigned ready)> fn) {
+  FdWatch w;
+  w.fd = fd;
+  w.events = events;
+  w.fn = std::move(fn);
+  return idListAdd(m.sources.watches, std::move(w));
+}
+
+void unwatch(Machine& m, SubscriberId id) { idListRemove(m.sources.watches, id); }
+
+namespace {
+SubscriberId addTimer(Machine& m, int64_t ms, int64_t periodMs, std::function<void()> fn) {
+  TimerSource t;
+  t.dueMs = m.backend->monotonicMs() + std::max<int64_t>(ms, 0);
+  t.periodMs = periodMs;
+  t.fn = std::move(fn);
+  return idListAdd(m.sources.timers, std::move(t));
+}
+}  // namespace
+
+SubscriberId timerAfter(Machine& m, int64_t ms, std::function<void()> fn) {
+  return addTimer(m, ms, 0, std::move(fn));
+}
+
+SubscriberId timerEvery(Machine& m, int64_t ms, std::function<void()> fn) {
+  // A period under a millisecond would be due at every turn for ever.
+  return addTimer(m, ms, std::max<int64_t>(ms, 1), std::move(fn));
+}
+
+void timerCancel(Machine& m, SubscriberId id) { idListRemove(m.sources.timers, id); }
 
 int64_t msToNextTick(Machine& m) { return msUntilNextTick(m.backend->monotonicMs()); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/event_sources.h"
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -20,7 +21,9 @@ constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 
 struct Timer {
   int64_t lastTickIndex = -1;  // monotonic tick number last seen by the pump
-  std::function<void()> hook;  // called once per elapsed tick (the timer interrupt)
+  // Called once per elapsed tick, in the order they subscribed (the timer interrupt's
+  // chain of handlers).
+  Subscribers<> subscribers;
 };
 
 // The tone the speaker sounds now, if any, and the key taken last when it was asked for: a
@@ -41,7 +44,9 @@ class Backend {
   virtual ~Backend() = default;
   virtual int64_t monotonicMs() = 0;  // a clock that never jumps
   virtual int64_t systemUtcMs() = 0;  // the host's clock, UTC
-  // Read input, waiting up to waitMs for some (0: only look); store what came in `m`.
+  // Read input, waiting up to waitMs for some (0: only look); store what came in `m`. The
+  // watched descriptors of m.sources are looked at in the same wait (pollWithWatches), and
+  // the terminal's keys are stored before the pump serves them.
   virtual void waitInput(Machine& m, int64_t waitMs) = 0;
   // Whether keys have come in that the BIOS buffer has not had yet (a paste waiting in a
   // queue, bytes not read): the next frame can wait until the program has taken them.
@@ -62,6 +67,7 @@ struct Machine {
   Mouse mouse;
   ProgramClock clock;
   Timer timer;
+  EventSources sources;  // watched descriptors and timers, served by the pump
   Speaker speaker;
   Backend* backend = nullptr;
   // The failures the tests ask the file layer for; the real terminal has none.
@@ -77,8 +83,26 @@ struct Machine {
   std::string endNote;
 };
 
-// One turn of the pump: input (waiting up to waitMs), timer ticks, screen.
+// One turn of the pump: input (waiting up to waitMs, and no longer than to the next timer
+// due), the watched descriptors found ready, timer ticks, the timers due, screen.
 void pumpOnce(Machine& m, int64_t waitMs);
+
+// A handler of every timer tick from now on; the id takes it out again.
+SubscriberId subscribeTicks(Machine& m, std::function<void()> fn);
+void unsubscribeTicks(Machine& m, SubscriberId id);
+
+// Watches a file descriptor for `events` (kFdReadable, kFdWritable): whenever a wait of the
+// pump finds it ready, fn runs with what it is ready for, on the program's thread, after the
+// terminal's keys of the same wait are stored. The descriptor stays the caller's: unwatch it
+// before closing it.
+SubscriberId watch(Machine& m, int fd, unsigned events, std::function<void(unsigned ready)> fn);
+void unwatch(Machine& m, SubscriberId id);
+
+// A timer on the monotonic clock: fn runs once, ms from now, or every ms from now on. The
+// pump's waits end when one is due. A callback may set or cancel timers, itself included.
+SubscriberId timerAfter(Machine& m, int64_t ms, std::function<void()> fn);
+SubscriberId timerEvery(Machine& m, int64_t ms, std::function<void()> fn);
+void timerCancel(Machine& m, SubscriberId id);
 
 // Milliseconds until the next timer tick, at least 1: how long a poll loop may wait.
 int64_t msToNextTick(Machine& m);

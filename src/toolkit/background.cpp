@@ -96,17 +96,14 @@ void InstallHooks(Toolkit& tk, const ToolkitParams& p) {
   if (!bg.installed) {
     Machine& m = *tk.machine;
     bg.installed = true;
-    bg.previousTimerHook = m.timer.hook;
-    bg.previousKeyboardHook = m.keyboard.hook;
-    m.timer.hook = [&tk] {
-      if (tk.background.previousTimerHook) tk.background.previousTimerHook();
+    // Behind the handlers already there, which run first, as a chained handler calls the one
+    // before it first.
+    bg.tickSubscription = subscribeTicks(m, [&tk] {
       clockTick(tk);
       keyRepeatOnTick(tk.background.repeat, tk.machine->keyboard);
-    };
-    m.keyboard.hook = [&tk](bool stored) {
-      if (tk.background.previousKeyboardHook) tk.background.previousKeyboardHook(stored);
-      keyEvent(tk, stored);
-    };
+    });
+    bg.keySubscription =
+        keyboardSubscribe(m.keyboard, [&tk](bool stored) { keyEvent(tk, stored); });
     // No handler of ours may outlive the program's end.
     m.exitHandlers.push_back([&tk] { RemoveHooks(tk); });
   }
@@ -138,10 +135,10 @@ void RemoveHooks(Toolkit& tk) {
   bg.repeat.key = 0;
   if (!bg.installed) return;
   Machine& m = *tk.machine;
-  m.timer.hook = std::move(bg.previousTimerHook);
-  m.keyboard.hook = std::move(bg.previousKeyboardHook);
-  bg.previousTimerHook = nullptr;
-  bg.previousKeyboardHook = nullptr;
+  unsubscribeTicks(m, bg.tickSubscription);
+  keyboardUnsubscribe(m.keyboard, bg.keySubscription);
+  bg.tickSubscription = 0;
+  bg.keySubscription = 0;
   bg.installed = false;
 }
 

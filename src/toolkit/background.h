@@ -7,9 +7,9 @@
 
 namespace sslog {
 
-// Chains the handlers in front of the machine's timer and keyboard hooks (once; a second
-// call only takes the new settings) and draws the indicators. Row, Column: where the
-// indicators stand; ClockAttr: their attribute, 0 for none; Param1: the repeat setting
+// Subscribes the handlers to the machine's timer ticks and key events, behind those already
+// there (once; a second call only takes the new settings), and draws the indicators. Row, Column:
+// where the indicators stand; ClockAttr: their attribute, 0 for none; Param1: the repeat setting
 // (4: every tick after a third of a second).
 void InstallHooks(Toolkit& tk, const ToolkitParams& p);
 
@@ -23,7 +23,8 @@ void ClockOff(Toolkit& tk);
 // Starts the clock again where and as ClockOn last placed it; drawn at the next update.
 void ClockResume(Toolkit& tk);
 
-// Puts the previous handlers back; the clock and indicators stop.
+// Takes the handlers out again, leaving the other subscribers as they are; the clock and
+// indicators stop.
 void RemoveHooks(Toolkit& tk);
 
 // The clock's text for a BIOS tick count since midnight: hh:mm:ss or hh:mm, in 12 hours

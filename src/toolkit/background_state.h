@@ -1,9 +1,10 @@
 #pragma once
 // What the background services keep between timer ticks and key events: the lock-key
-// indicators, the status clock, key repeat, and the handlers they were chained in front of.
+// indicators, the status clock, key repeat, and their subscriptions to the machine's ticks
+// and key events.
 #include <cstdint>
-#include <functional>
 
+#include "platform/subscribers.h"
 #include "toolkit/key_repeat.h"
 
 namespace sslog {
@@ -28,9 +29,10 @@ struct BackgroundState {
   bool separatorShown = true;  // formats 2 and 3 blink the separator at each update
   // The held key and the repeat setting of InstallHooks.
   KeyRepeat repeat;
-  // The handlers that ran before ours, called first and put back by RemoveHooks.
-  std::function<void()> previousTimerHook;
-  std::function<void(bool)> previousKeyboardHook;
+  // Our place among the machine's tick and key-event subscribers, behind the handlers that
+  // were there before (those run first); taken out by RemoveHooks.
+  SubscriberId tickSubscription = 0;
+  SubscriberId keySubscription = 0;
 };
 
 }  // namespace sslog

@@ -56,7 +56,7 @@ TEST(Keyboard, InsertToggleFlipsOnEveryInsPressButNotOnKeypadZero) {
 TEST(Keyboard, HookRunsAfterEveryEventAndSeesTheKeyStored) {
   Keyboard kb;
   std::vector<std::pair<bool, int>> seen;  // {key stored, keys waiting at the time}
-  kb.hook = [&](bool stored) { seen.emplace_back(stored, kb.count); };
+  keyboardSubscribe(kb, [&](bool stored) { seen.emplace_back(stored, kb.count); });
   keyboardStore(kb, keyWord(30, 'a'), 0);
   keyboardModifiers(kb, kFlagLeftShift);
   for (int i = 0; i < kKeyBufferSize; ++i) keyboardStore(kb, keyWord(30, 'a'), 0);
@@ -81,7 +81,7 @@ TEST(Keyboard, AHandlerSeesTheNewestKeyTakesItBackAndPutsCopies) {
   EXPECT_EQ(kb.count, 4);
   // A put copy comes last, with the flags current now and no key event.
   int events = 0;
-  kb.hook = [&](bool) { ++events; };
+  keyboardSubscribe(kb, [&](bool) { ++events; });
   EXPECT_TRUE(keyboardPut(kb, keyWord(82, 0)));
   EXPECT_EQ(events, 0);
   EXPECT_FALSE(kb.flags & kFlagInsert);  // a put Ins does not flip the toggle

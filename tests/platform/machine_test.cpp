@@ -18,7 +18,7 @@ struct MachineTest : ::testing::Test {
 
 TEST_F(MachineTest, TimerHookRunsOncePerTickWhileTheProgramWaits) {
   int ticks = 0;
-  m.timer.hook = [&] { ++ticks; };
+  subscribeTicks(m, [&] { ++ticks; });
   backend.advance(10000);
   backend.key(keyWord(28, 13));
   const ProgramExit end = runHeadless(m, [&](Machine& mm) { readKey(mm); });

@@ -1,5 +1,5 @@
 // The status clock's text and its updates on the timer, the lock-key indicators, and the
-// hooks chained in front of the machine's and taken out again.
+// handlers subscribed behind the machine's others, in their order, and taken out again.
 #include "toolkit/background.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +197,8 @@ TEST_F(BackgroundTest, IndicatorsFollowTheLockKeysAndScrollLockShowsNothing) {
 
 TEST_F(BackgroundTest, HooksChainInFrontOfTheOldOnesAndRemovingPutsThemBack) {
   int oldTicks = 0, oldKeys = 0;
-  m.timer.hook = [&] { ++oldTicks; };
-  m.keyboard.hook = [&](bool) { ++oldKeys; };
+  subscribeTicks(m, [&] { ++oldTicks; });
+  keyboardSubscribe(m.keyboard, [&](bool) { ++oldKeys; });
   p.ClockAttr = 0;
   InstallHooks(tk, p);
   InstallHooks(tk, p);  // a second call only takes the settings
@@ -220,13 +220,47 @@ TEST_F(BackgroundTest, HooksChainInFrontOfTheOldOnesAndRemovingPutsThemBack) {
   EXPECT_EQ(oldKeys, 2);
 }
 
+// Our handlers stand where chained ones stood: behind the subscribers already there, which
+// see each tick and key event before ours do, and in front of those that come later.
+TEST_F(BackgroundTest, SubscribersBeforeOursSeeEachEventFirstAndThoseAfterSeeItLast) {
+  b.setSystemTime(DateTime{2026, 11, 7, 12, 5, 0, 0, 6});
+  m.keyboard.releasesReported = true;
+  int tick = 0, firstSeenBefore = 0, firstSeenAfter = 0;
+  std::string keys;
+  subscribeTicks(m, [&] {
+    ++tick;
+    if (firstSeenBefore == 0 && text(5, 25, 5) == "12:05") firstSeenBefore = tick;
+  });
+  keyboardSubscribe(m.keyboard, [&](bool) { keys += "b" + std::to_string(m.keyboard.count); });
+  p.ClockAttr = 0;
+  InstallHooks(tk, p);
+  subscribeTicks(m, [&] {
+    if (firstSeenAfter == 0 && text(5, 25, 5) == "12:05") firstSeenAfter = tick;
+  });
+  keyboardSubscribe(m.keyboard, [&](bool) { keys += "a" + std::to_string(m.keyboard.count); });
+  p.Row = 5;
+  p.Column = 25;
+  p.ClockAttr = 0x4E;
+  p.Param1 = 3;
+  ClockOn(tk, p);
+  runFor(1500);
+  EXPECT_EQ(firstSeenAfter, kClockTicksPerUpdate);       // the tick the clock is drawn at
+  EXPECT_EQ(firstSeenBefore, kClockTicksPerUpdate + 1);  // the one before sees it a tick later
+  // The terminal's own repeat of a held key: ours takes it back out between the two.
+  keyboardStore(m.keyboard, keyWord(30, 'a'), 0);
+  keys += "|";
+  keyboardStore(m.keyboard, keyWord(30, 'a'), 0);
+  EXPECT_EQ(keys, "b1a1|b2a1");
+}
+
 TEST_F(BackgroundTest, TheProgramsEndTakesTheHooksOut) {
   p.ClockAttr = 0;
   InstallHooks(tk, p);
   EXPECT_TRUE(tk.background.installed);
   runHeadless(m, [](Machine& machine) { platformExit(machine, 0); });
   EXPECT_FALSE(tk.background.installed);
-  EXPECT_FALSE(m.timer.hook);
+  EXPECT_TRUE(idListEmpty(m.timer.subscribers));
+  EXPECT_TRUE(idListEmpty(m.keyboard.subscribers));
 }
 
 }  // namespace

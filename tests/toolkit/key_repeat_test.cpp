@@ -22,7 +22,7 @@ struct HeldKey {
   explicit HeldKey(int param1 = 4) {
     kb.releasesReported = true;
     keyRepeatSetting(repeat, param1);
-    kb.hook = [this](bool stored) { keyRepeatOnKey(repeat, kb, stored); };
+    keyboardSubscribe(kb, [this](bool stored) { keyRepeatOnKey(repeat, kb, stored); });
   }
   // The keys the timer puts in, read at once after each tick: one digit a tick.
   std::string ticks(int count) {
@@ -189,8 +189,8 @@ TEST_F(HeldKeyOnTheMachine, RepeatsEighteenASecondAfterAThirdOfASecondUntilRelea
     EXPECT_TRUE(gap == 54 || gap == 55) << "key " << i << " after " << gap << " ms";
   }
   EXPECT_LE(times.back(), 1000);  // nothing after the release
-  const double perSecond = 1000.0 * static_cast<double>(times.size() - 2) /
-                           static_cast<double>(times.back() - times[1]);
+  const double perSecond =
+      1000.0 * static_cast<double>(times.size() - 2) / static_cast<double>(times.back() - times[1]);
   EXPECT_NEAR(perSecond, 18.2, 0.5);
 }
 

@@ -128,6 +128,13 @@ bool HeadlessBackend::playStep(Machine& m, int64_t waitMs) {
 }
 
 void HeadlessBackend::waitInput(Machine& m, int64_t waitMs) {
+  playInput(m, waitMs);
+  // The watched descriptors are only looked at: time moves by the script alone. A test
+  // makes one ready by writing to its other end, from a call of the script.
+  pollWithWatches(m.sources, nullptr, 0, 0);
+}
+
+void HeadlessBackend::playInput(Machine& m, int64_t waitMs) {
   if (!pasted_.keys.empty()) {
     idlePolls_ = 0;
     // As type-ahead: a program that waits with the buffer full still takes its time.

@@ -1,7 +1,8 @@
 #pragma once
 // The headless machine of the tests: scripted keys with their shift flags, a settable
-// clock that moves only when the program waits, an inspectable screen, and an end of the
-// program that returns to the test instead of leaving the process.
+// clock that moves only when the program waits (the timers with it), watched descriptors
+// looked at after each step, an inspectable screen, and an end of the program that returns
+// to the test instead of leaving the process.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,8 +43,8 @@ class HeadlessBackend final : public Backend {
   // terminal queues what the BIOS buffer has no room for, and no script step is played
   // until the queue has gone into the buffer.
   void paste(const std::string& chars);
-  void modifiers(uint8_t flags);        // a modifier key pressed or released alone
-  void advance(int64_t ms);             // time passes with no input
+  void modifiers(uint8_t flags);  // a modifier key pressed or released alone
+  void advance(int64_t ms);       // time passes with no input
   void mouse(int row, int col, uint8_t buttons);
   // A press and its release at one place, reported together as a terminal may send them.
   void click(int row, int col, uint8_t buttons = 1);
@@ -56,7 +57,7 @@ class HeadlessBackend final : public Backend {
   // What the program did to the speaker: {frequency, ms} per tone; bells counted.
   std::vector<std::pair<int, int64_t>> tones;
   int bells = 0;
-  int presents = 0;  // how often the screen was shown with a change
+  int presents = 0;       // how often the screen was shown with a change
   FileFaults fileFaults;  // the file calls the test makes fail
   int64_t elapsedMs() const { return monoMs_; }
 
@@ -72,6 +73,7 @@ class HeadlessBackend final : public Backend {
   [[noreturn]] void exitProgram(Machine& m, int code) override;
 
  private:
+  void playInput(Machine& m, int64_t waitMs);
   bool playStep(Machine& m, int64_t waitMs);
 
   static constexpr int kMaxIdlePolls = 1000000;

@@ -137,22 +137,24 @@ void TerminalBackend::waitInput(Machine& m, int64_t waitMs) {
   // Keys typed while the window was too small come in once it is large enough.
   if (!tooSmall_) keyQueueDeliver(held_, m.keyboard);
   // With keys to work on, only what is already there is read.
-  readInput(m.keyboard.count > 0 ? 0 : waitMs);
+  readInput(m, m.keyboard.count > 0 ? 0 : waitMs);
   for (const InputEvent& e : events_) dispatch(m, e);
   handleSignals(m);
 }
 
 // Reads what the terminal sent into events_, waiting up to timeoutMs. While the queue is
 // full nothing is read: the bytes wait in the terminal, whose flow control holds the rest,
-// and no key is lost. A read never brings more keys than the queue has room for.
-void TerminalBackend::readInput(int64_t timeoutMs) {
+// and no key is lost. A read never brings more keys than the queue has room for. The same
+// wait ends for a watched descriptor; the terminal is read all the same, and its keys go in
+// before the pump serves the descriptor.
+void TerminalBackend::readInput(Machine& m, int64_t timeoutMs) {
   const int64_t now = monotonicMs();
   // A time-out is due only once the terminal holds no more bytes.
   const int64_t deadline = reader_.backlog ? -1 : decoderDeadline(decoder_);
   if (deadline >= 0) timeoutMs = std::min(timeoutMs, std::max<int64_t>(0, deadline - now));
   const size_t room = keyQueueRoom(held_);
   struct pollfd fds[2] = {{room > 0 ? tty_.inFd : -1, POLLIN, 0}, {tty_.wakeFd, POLLIN, 0}};
-  ::poll(fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
+  pollWithWatches(m.sources, fds, 2, static_cast<int>(std::max<int64_t>(0, timeoutMs)));
   events_.clear();
   reader_.fd = tty_.inFd;
   if (readInputBytes(reader_, decoder_, room, monotonicMs(), events_) == ReadResult::Closed) {

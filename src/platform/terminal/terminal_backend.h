@@ -37,7 +37,7 @@ class TerminalBackend final : public Backend {
 
  private:
   void handleSignals(Machine& m);
-  void readInput(int64_t timeoutMs);
+  void readInput(Machine& m, int64_t timeoutMs);
   void checkSize();
   void dispatch(Machine& m, const InputEvent& e);
   void deliverKey(Machine& m, const InputEvent& e);
