@@ -57,22 +57,24 @@ void takeStoredClock(Logger& lg) {
                           "logger's.");
 }
 
-// F1..F10 as the entry form reports them, one key a line.
+// F1..F10 as the entry form reports them, one key a line; what a key's sort of the
+// sections gave back, for the loop to end on.
 // clang-format off
-void dispatch(Logger& lg) {
+SortResult dispatch(Logger& lg) {
   switch (lg.params.ScanCode) {
-    case kScanF1: logContact(lg); break;            // Validate
-    case kScanF2: showMultsWorked(lg); break;       // Mults-had
-    case kScanF3: showMultsNeeded(lg); break;       // Mults-need
-    case kScanF4: editLastContact(lg); break;       // Previous
-    case kScanF5: editPickedContact(lg); break;     // List
-    case kScanF6: changeBand(lg); break;            // Change Band
-    case kScanF7: showSectionScreen(lg); break;     // Sections
-    case kScanF8:                                   // (no label) and
-    case kScanF9: showHelp(lg); break;              // HELP !
-    case kScanF10: writeSheetAndSay(lg); break;     // WRITE LOG
-    default: break;                                 // any other key: nothing
+    case kScanF1: logContact(lg); break;              // Validate
+    case kScanF2: return showMultsWorked(lg);         // Mults-had
+    case kScanF3: return showMultsNeeded(lg);         // Mults-need
+    case kScanF4: editLastContact(lg); break;         // Previous
+    case kScanF5: editPickedContact(lg); break;       // List
+    case kScanF6: changeBand(lg); break;              // Change Band
+    case kScanF7: showSectionScreen(lg); break;       // Sections
+    case kScanF8:                                     // (no label) and
+    case kScanF9: showHelp(lg); break;                // HELP !
+    case kScanF10: return writeSheetAndSay(lg);       // WRITE LOG
+    default: break;                                   // any other key: nothing
   }
+  return {};
 }
 // clang-format on
 
@@ -90,7 +92,7 @@ StartUp startUp(Logger& lg) {
   lg.contest.qsoCount = 0;
   lg.contest.score = 0;
   clearScreen(lg);
-  if (!buildSectionTable(lg).ok()) platformExit(*tk.machine, kSortFailedExit);
+  if (!buildSectionTable(lg).ok()) return {false, kSortFailedExit};
   createRecordStore(lg);
   if (!loadLog(lg)) return {false, kLoadFailedExit};
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
@@ -105,7 +107,7 @@ StartUp startUp(Logger& lg) {
   return {};
 }
 
-void mainLoopPass(Logger& lg) {
+LoopPass mainLoopPass(Logger& lg) {
   ContestData& c = lg.contest;
   drawStatusLine(lg);
   drawRecentPanel(lg);
@@ -117,13 +119,17 @@ void mainLoopPass(Logger& lg) {
   runEntryForm(lg, c.qsoCount, EntryMode::New);
   if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
   if (putsEntryAside(lg.params, EntryMode::New, kLeaveForm)) keepEntry(lg);
-  dispatch(lg);
+  if (!dispatch(lg).ok()) return {false, kSortFailedExit};
+  return {};
 }
 
 void runLogger(Logger& lg) {
   const StartUp started = startUp(lg);
   if (!started.started) platformExit(*lg.tk->machine, started.exitCode);
-  for (;;) mainLoopPass(lg);
+  for (;;) {
+    const LoopPass pass = mainLoopPass(lg);
+    if (!pass.goOn) platformExit(*lg.tk->machine, pass.exitCode);
+  }
 }
 
 }  // namespace sslog
