@@ -7,7 +7,7 @@
 #include "airtime/air_time.h"
 #include "core/contact_record.h"
 #include "core/contest_rules.h"
-#include "core/section_table.h"
+#include "core/sections.h"
 #include "picklist/pick_layer.h"
 #include "platform/files.h"
 #include "platform/memory.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/entry_form.h"
+#include "core/contact_record.h"
 
 namespace sslog {
 namespace {

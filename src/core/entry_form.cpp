@@ -1,16 +1,12 @@
 #include "core/entry_form.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 #include "core/bands.h"
 #include "core/break_exit.h"
 #include "core/contest_rules.h"
-#include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/section_screens.h"
@@ -322,22 +318,6 @@ void showRecord(Logger& lg) {
   for (const Shown& f : kShown) {
     printAt(lg, f.column, std::string(bytes + f.offset, static_cast<size_t>(f.width)));
   }
-}
-
-int checkValue(const std::string& check) {
-  // Blanks are skipped, then an optional sign, digits and a decimal part.
-  const size_t first = check.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
-  size_t end = first;
-  if (check[end] == '+' || check[end] == '-') ++end;
-  end = std::min(check.find_first_not_of("0123456789", end), check.size());
-  if (end < check.size() && check[end] == '.') {
-    end = std::min(check.find_first_not_of("0123456789", end + 1), check.size());
-  }
-  const std::string number = check.substr(first, end - first);
-  const double value = std::strtod(number.c_str(), nullptr);
-  // Halves go to the even number, as every rounding of the program does.
-  return static_cast<int>(std::nearbyint(value));
 }
 
 }  // namespace sslog

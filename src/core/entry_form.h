@@ -54,8 +54,4 @@ int firstEmptyField(const Logger& lg);
 // Every field of the record buffer at Row in TextAttr, each at its full width.
 void showRecord(Logger& lg);
 
-// The value a check counts for: its leading decimal number, rounded to a whole number;
-// 0 when it does not start with one.
-int checkValue(const std::string& check);
-
 }  // namespace sslog

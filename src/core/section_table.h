@@ -4,21 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/sections.h"
 #include "toolkit/sort_array.h"
 
 namespace sslog {
 
 struct Logger;
-
-// Element 0 is an empty string no one uses; elements 1..count hold the abbreviations in
-// ascending order once buildSectionTable has run.
-struct SectionTable {
-  StringArray names;
-  int16_t count = 0;
-};
-
-constexpr int kSectionCount = 77;         // the original rules'
-constexpr int kCurrentSectionCount = 85;  // today's
 
 // Fills the table from the built-in lists of the logger's rules and sorts it; the worked
 // sections get one entry for each section.
