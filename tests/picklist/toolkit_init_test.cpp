@@ -1,4 +1,4 @@
-#include "picklist/toolkit_init.h"
+#include "picklist/pick_start.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct InitRig {
     p.Column = 4;
     p.BottomRow = 5;
     p.RightColumn = 6;
-    ToolkitInit(tk, pl, p);
+    ToolkitInit(tk, p, PickLayerStart(tk, pl, p));
   }
 };
 
