@@ -311,8 +311,6 @@ int firstEmptyField(const Logger& lg) {
   return kLeaveForm;
 }
 
-int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 : -1; }
-
 void showRecord(Logger& lg) {
   const char* bytes = reinterpret_cast<const char*>(&lg.record);
   for (const Shown& f : kShown) {

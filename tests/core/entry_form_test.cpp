@@ -14,6 +14,11 @@
 namespace sslog {
 namespace {
 
+// Whether the entry is complete: 1 when call, his number, precedence, check and section
+// each hold more than blanks, -1 otherwise. The logger asks only for the first empty
+// field (F1 names it), so the question is the tests' own.
+int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 : -1; }
+
 TEST(EntryForm, NextFieldFollowsTheKeyThatEndedTheEdit) {
   struct Case {
     int field;
