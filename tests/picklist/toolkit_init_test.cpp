@@ -1,8 +1,9 @@
-#include "picklist/pick_start.h"
+#include "toolkit/toolkit_init.h"
 
 #include <gtest/gtest.h>
 
 #include "picklist/mouse_layer.h"
+#include "picklist/pick_start.h"
 #include "platform/headless/headless.h"
 
 namespace sslog {
