@@ -6,6 +6,9 @@
 # that runs, with its man page.
 set -euo pipefail
 source_dir=$1
+# As on a fresh machine: a `make test PRESET=ci` above this passes its settings down in
+# MAKEFLAGS, which would send `make run` to the ci preset's folder.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tree"

@@ -5,6 +5,8 @@
 set -euo pipefail
 source_dir=$1
 cd "$source_dir"
+# Only the PRESET given here: a `make test PRESET=...` above passes its own down in MAKEFLAGS.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 fail() { echo "presets: $*" >&2; exit 1; }
 
 folders=$(python3 - <<'PY'
