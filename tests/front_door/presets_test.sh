@@ -5,8 +5,9 @@
 set -euo pipefail
 source_dir=$1
 cd "$source_dir"
-# Only the PRESET given here: a `make test PRESET=...` above passes its own down in MAKEFLAGS.
-unset MAKEFLAGS MFLAGS MAKELEVEL
+# Only the PRESET given here: a `make test PRESET=...` above passes its own down, in
+# MAKEFLAGS and as a variable of the environment.
+unset MAKEFLAGS MFLAGS MAKELEVEL PRESET PREFIX DESTDIR CMAKE_FLAGS ARGS
 fail() { echo "presets: $*" >&2; exit 1; }
 
 folders=$(python3 - <<'PY'
