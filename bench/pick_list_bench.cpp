@@ -15,7 +15,7 @@
 
 #include "bench_rig.h"
 #include "core/pick_contact.h"
-#include "picklist/toolkit_init.h"
+#include "picklist/pick_start.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_backend.h"
 #include "sample_log.h"
@@ -101,7 +101,7 @@ int run(int argc, char** argv) {
     std::printf("GOAL MISSED: %s\n", failure.c_str());
     return 1;
   }
-  ToolkitInit(rig->tk, rig->lg.pick, rig->lg.params);
+  ToolkitInit(rig->tk, rig->lg.params, PickLayerStart(rig->tk, rig->lg.pick, rig->lg.params));
   Timing open;
   benchmark::RegisterBenchmark("BM_OpenList", [&](benchmark::State& s) {
     openList(s, *rig, open);

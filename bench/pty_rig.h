@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog::bench {
 

@@ -17,11 +17,12 @@
 #include "core/stamps.h"
 #include "core/status_line.h"
 #include "core/store_sizing.h"
-#include "picklist/toolkit_init.h"
+#include "picklist/pick_start.h"
 #include "platform/key_codes.h"
 #include "screens/screens.h"
 #include "toolkit/background.h"
 #include "toolkit/text_output.h"
+#include "toolkit/toolkit_init.h"
 
 namespace sslog {
 namespace {
@@ -83,7 +84,7 @@ SortResult dispatch(Logger& lg) {
 StartUp startUp(Logger& lg) {
   ToolkitParams& p = lg.params;
   Toolkit& tk = *lg.tk;
-  ToolkitInit(tk, lg.pick, p);
+  ToolkitInit(tk, p, PickLayerStart(tk, lg.pick, p));
   p.Row = 15;
   p.Column = 67;
   p.ClockAttr = colorAttr(14, 4);
