@@ -18,8 +18,8 @@ put() {
   for include in "$@"; do echo "#include \"$include\"" >>"$tree/$file"; done
 }
 
-# Every layer including what lies below it, the program choosing the terminal, the headless
-# machine taken by the exports, a module including its own header, a system header in
+# Every layer including what lies below it, the program choosing the terminal, a module
+# including its own header, a system header in
 # quotes and an include in a comment.
 clean_tree() {
   local t=$1
@@ -37,7 +37,7 @@ clean_tree() {
   put "$t" core/form.cpp core/form.h airtime/air.h picklist/pick.h screens/screens.h
   put "$t" core/exit.cpp core/form.h
   echo '// #include "export/adif.h" is not an include' >>"$t/core/exit.cpp"
-  put "$t" export/adif.cpp core/form.h platform/headless/headless.h
+  put "$t" export/adif.cpp core/form.h
   put "$t" app/main.cpp export/adif.h core/form.h platform/terminal/renderer.h
 }
 
@@ -56,6 +56,7 @@ cases=(
   "platform into a backend|platform/mouse.cpp|platform/terminal/renderer.h|platform/mouse.cpp:1: includes platform/terminal/renderer.h: the backend platform/terminal/ is included by platform/ outside it"
   "headless on terminal|platform/headless/headless.cpp|platform/terminal/renderer.h|platform/headless/headless.cpp:1: includes platform/terminal/renderer.h: the backend platform/terminal/ is included by platform/ outside it"
   "terminal on headless|platform/terminal/tty.cpp|platform/headless/headless.h|platform/terminal/tty.cpp:1: includes platform/headless/headless.h: the backend platform/headless/ is included by platform/ outside it"
+  "a backend chosen below the program|export/adif.cpp|platform/headless/headless.h|export/adif.cpp:1: includes platform/headless/headless.h: the backend platform/headless/ is chosen only by app/"
   "a folder of no layer|extra/thing.cpp|core/form.h|extra/thing.cpp:1: includes core/form.h: extra/ is no layer this check knows"
   "header and source each way|core/form.cpp|core/exit.h|core/exit and core/form include each other (core/exit.cpp:1, core/form.cpp:1)"
   "headers each way|core/exit.h|core/form.h|core/exit and core/form include each other"
