@@ -124,10 +124,11 @@ int run(int argc, char** argv) {
     std::printf("GOAL MISSED: F5 takes 5 ms or more\n");
     status = 1;
   }
-  std::printf("  one line: %.1f us, slowest %.1f us (goal: under %.0f us); at most %d rows "
-              "changed, %zu bytes sent (goal: 2 rows, at most %zu bytes)\n",
-              move.time.mean() * 1e6, move.time.slowest * 1e6, kMoveGoalSeconds * 1e6,
-              move.mostRows, move.mostBytes, kMoveBytesGoal);
+  std::printf(
+      "  one line: %.1f us, slowest %.1f us (goal: under %.0f us); at most %d rows "
+      "changed, %zu bytes sent (goal: 2 rows, at most %zu bytes)\n",
+      move.time.mean() * 1e6, move.time.slowest * 1e6, kMoveGoalSeconds * 1e6, move.mostRows,
+      move.mostBytes, kMoveBytesGoal);
   if (move.time.mean() >= kMoveGoalSeconds) {
     std::printf("GOAL MISSED: a one-line move takes 1 ms or more\n");
     status = 1;

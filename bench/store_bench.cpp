@@ -8,9 +8,12 @@
 //                       the huge pages the store asks for
 //   BM_FindRecordMiss   one search of the whole store for a call that is not in it, as the
 //                       duplicate check does for every new call
-// Goals: the load takes at most 3 times the plain read, and a search under 10 ms. The
-// program measures both goals beside the benchmark figures, prints them at the end and
-// exits with 1, after a "GOAL MISSED" line, when one is missed.
+// Goals, apart from the library's table, each measured in turns with its reference (the
+// reference, the subject, the reference ...), the median of the pairs' ratios: the load at
+// most 2 x the plain read, and the search at most 1.4 x a flat scan of the same records
+// in memory comparing each call, the least a search that looks at every contact pays. The
+// program prints them at the end and exits with 1, after a "GOAL MISSED" line, when one is
+// missed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@
 #include "core/contest_data.h"
 #include "core/contest_file.h"
 #include "core/store_sizing.h"
+#include "paired.h"
 #include "platform/headless/headless.h"
 #include "sample_log.h"
 #include "toolkit/record_store.h"
@@ -36,8 +40,9 @@
 namespace sslog::bench {
 namespace {
 
-constexpr double kLoadToReadGoal = 3.0;
-constexpr double kFindGoalSeconds = 0.010;
+constexpr double kLoadToReadGoal = 2.0;
+constexpr double kFindToScanGoal = 1.4;
+constexpr int kPairs = 7;
 constexpr int64_t kFileBytes = int64_t{kFullLogContacts} * kRecordSize;
 
 struct Figures {
@@ -139,7 +144,7 @@ void findRecordMiss(benchmark::State& state, Timing& t) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  // The call after the last contact's: it shares its first letters with the last ones.
+  // The call after the last contact's: in no contact, with the prefix of every fifth one.
   ContactRecord key = blankRecord();
   setField(key.call, sampleCall(kFullLogContacts + 1));
   ToolkitParams p;
@@ -163,8 +168,6 @@ void findRecordMiss(benchmark::State& state, Timing& t) {
   if (found != kStoreOutOfRange) {
     t.failed = true;
     state.SkipWithError("the search found a call that is not in the store");
-  } else if (run.mean() >= kFindGoalSeconds) {
-    state.SkipWithError("GOAL MISSED: a search of the full store took 10 ms or more");
   }
 }
 
@@ -183,41 +186,46 @@ void registerAll(Figures& f) {
   })->Unit(benchmark::kMillisecond);
 }
 
-// Prints the goals against what was measured; false when one was missed or could not be
-// measured although its benchmarks ran.
-bool reportGoals(const Figures& f) {
-  bool met = true;
-  std::printf("\nGoals, from this program's own timing of the same runs:\n");
-  if (f.read.measured() && f.load.measured()) {
-    const double ratio = f.load.mean() / f.read.mean();
-    std::printf("  load %.2f ms, read %.2f ms: %.2f x the read (goal: at most %.0f x)\n",
-                f.load.mean() * 1e3, f.read.mean() * 1e3, ratio, kLoadToReadGoal);
-    if (ratio > kLoadToReadGoal) {
-      std::printf("GOAL MISSED: the load takes more than %.0f x the read\n", kLoadToReadGoal);
-      met = false;
-    }
-    if (f.fill.measured()) {
-      std::printf("  for comparison, the same memory from the heap in 4 KB pages: %.2f ms\n",
-                  f.fill.mean() * 1e3);
-    }
-  } else if (f.read.failed || f.load.failed) {
-    std::printf("GOAL MISSED: the read or the load failed, nothing to compare\n");
-    met = false;
-  } else {
-    std::printf("  load against read: not compared, one of them was not run\n");
-  }
-  if (f.find.measured()) {
-    std::printf("  search %.3f ms a call (goal: under %.0f ms)\n", f.find.mean() * 1e3,
-                kFindGoalSeconds * 1e3);
-    if (f.find.mean() >= kFindGoalSeconds) {
-      std::printf("GOAL MISSED: a search of the full store takes 10 ms or more\n");
-      met = false;
-    }
-  } else if (f.find.failed) {
-    std::printf("GOAL MISSED: the search could not be measured\n");
-    met = false;
-  }
-  return met;
+// One load of ss.dat into a fresh store, the store made and given back untimed; ms.
+std::optional<double> timedLoad() {
+  auto rig = std::make_unique<Rig>();
+  createRecordStore(rig->lg);
+  Clock::duration took{};
+  const std::string failure = loadInto(*rig, took);
+  const int released = releaseRecordStore(rig->lg);
+  if (!failure.empty() || released != 0) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(took).count();
+}
+
+std::optional<double> timedRead(std::vector<char>& buffer) {
+  const auto start = Clock::now();
+  const int64_t got = readWholeFile(kContestFile, buffer);
+  const auto took = Clock::now() - start;
+  if (got != kFileBytes) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(took).count();
+}
+
+// The search of the whole store for a call it does not hold, in turns with the flat scan.
+Paired searchPairs() {
+  Rig rig;
+  createRecordStore(rig.lg);
+  Clock::duration took{};
+  std::string file;
+  if (!loadInto(rig, took).empty() || !fileReadAll(kContestFile, file).ok()) return {};
+  ContactRecord key = blankRecord();
+  setField(key.call, sampleCall(kFullLogContacts + 1));
+  ToolkitParams p;
+  p.ArrayHandle = rig.lg.contest.storeHandle;
+  p.ListSignature = 0;
+  p.LastElement = rig.lg.contest.capacity - 1;
+  p.Param2 = 5;  // the call, 1-based
+  p.Length = 10;
+  p.CaseSensitive = 0;
+  Paired pairs = runPairs(
+      kPairs, [&] { return timedMs([&] { return scanFlat(file, key) == 0; }); },
+      [&] { return timedMs([&] { return findRecord(rig.tk, &key, p) == kStoreOutOfRange; }); });
+  releaseRecordStore(rig.lg);
+  return pairs;
 }
 
 int run(int argc, char** argv) {
@@ -229,7 +237,15 @@ int run(int argc, char** argv) {
   registerAll(figures);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reportGoals(figures) ? 0 : 1;
+  std::printf("\nGoals: subject / reference in turns, the median of the pairs' ratios:\n");
+  Goals goals;
+  std::vector<char> buffer(size_t{1} << 20);
+  goals.judge("load of ss.dat, 999998 / its read()",
+              runPairs(
+                  kPairs, [&] { return timedRead(buffer); }, timedLoad),
+              kLoadToReadGoal);
+  goals.judge("search for a missing call / a flat scan", searchPairs(), kFindToScanGoal);
+  return goals.status();
 }
 
 }  // namespace
