@@ -2,7 +2,7 @@
 // loaded from the same ss.dat as store_bench's.
 //   BM_MainLoopPass  the status line, the panel of the seven newest contacts and the
 //                    air-time line, as every pass draws them before the entry form runs
-// Goal, apart from the library's table: a pass at most PASS x the main screen's picture shown
+// Goal, apart from the library's table: a pass at most 1.6 x the main screen's picture shown
 // (decoded and copied to the whole screen), measured in turns with it, a thousand of each
 // at a time, the median of the pairs' ratios. The pass reads the seven newest contacts and
 // the counts: one that walked the log would be thousands of times the picture. The program
@@ -28,7 +28,7 @@
 namespace sslog::bench {
 namespace {
 
-constexpr double kPassToPictureGoal = 3.0;
+constexpr double kPassToPictureGoal = 1.6;
 constexpr int kPairs = 7;
 constexpr int kBatch = 1000;
 

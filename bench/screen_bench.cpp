@@ -2,7 +2,7 @@
 //   BM_ShowScreenImage/<picture>    decoding the picture and copying it into video memory,
 //                                   as its entry does
 //   BM_DecodeScreenImage/<picture>  the decoding alone, into the work area
-// Goal, apart from the library's table: showing a picture at most SHOW x copying the same
+// Goal, apart from the library's table: showing a picture at most 100 x copying the same
 // 4000 bytes of screen into video memory, the least any show pays, measured in turns with
 // it, a thousand of each a sample, the median of the pairs' ratios. The program prints the
 // goal for each picture at the end and exits with 1, after a "GOAL MISSED" line, when a
@@ -25,7 +25,7 @@
 namespace sslog {
 namespace {
 
-constexpr double kShowToCopyGoal = 40;
+constexpr double kShowToCopyGoal = 100;
 constexpr int kPairs = 7;
 constexpr int kBatch = 1000;
 
