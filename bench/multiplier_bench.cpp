@@ -11,9 +11,11 @@
 // Goals, apart from the library's table, each measured in turns with its reference (the
 // reference, the subject, the reference ...), the median of the pairs' ratios: renumbering
 // (either way) against every record fetched from the store once, the least a pass over the
-// log pays; the dupe search against a flat scan of the file's calls in memory; F1's store
-// work against the one record it writes, written in place and synced. The program prints
-// them at the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
+// log pays; the dupe search against a flat scan of the file's calls in memory; F1's write
+// of one contact (writeRecord, its journal with it) against the one record written in
+// place and synced. F1's searches are the dupe search's; its write is held apart, as the
+// sum of the two gave a ratio that followed the disk's load rather than the program. The program
+// prints them at the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ namespace {
 constexpr double kRenumberGoal = 0.8;       // x every record fetched once
 constexpr double kRenumberStaleGoal = 4.5;  // the same, every number stale
 constexpr double kDupeGoal = 1.6;           // x a flat scan of the file's calls
-constexpr double kLogOneGoal = 10;          // x one fsynced record written in place
+constexpr double kWriteOneGoal = 8;         // x one fsynced record written in place
 constexpr int kPairs = 7;
 
 struct Figures {
@@ -190,22 +192,10 @@ bool writeInPlace(const ContactRecord& r, int32_t n) {
   return ::close(fd) == 0 && ok;
 }
 
-// F1's store work for the last contact again, in a section the log has not had; the
-// counts put back untimed first.
-bool logLastAgain(Rig& rig) {
-  ContestData& c = rig.lg.contest;
-  const int16_t multipliers = c.multCount;
-  c.qsoCount = kFullLogContacts - 1;
-  rig.lg.record = sampleContact(kFullLogContacts, kFullLogContacts);
-  setField(rig.lg.record.section, "YU");
-  std::string failure;
-  const auto ms = timedMs([&] {
-    return rig.run([&] { failure = logContactStoreWork(rig.lg, kFullLogContacts); }) &&
-           failure.empty();
-  });
-  const bool counted = c.multCount == multipliers + 1;
-  c.multCount = multipliers;
-  return ms && counted;
+// F1's write of the last contact, as writeRecord puts it on disk.
+bool writeLast(Rig& rig, const ContactRecord& last) {
+  FileResult r;
+  return rig.run([&] { r = writeRecord(rig.lg, last, kFullLogContacts); }) && r.ok();
 }
 
 int judgeGoals() {
@@ -243,11 +233,11 @@ int judgeGoals() {
       kDupeGoal);
   const ContactRecord last = sampleContact(kFullLogContacts, kFullLogContacts);
   goals.judge(
-      "F1's store work / one record, fsynced",
+      "F1's write of one contact / one record, fsynced",
       runPairs(
           kPairs, [&] { return timedMs([&] { return writeInPlace(last, kFullLogContacts); }); },
-          [&] { return timedMs([&] { return logLastAgain(*rig); }); }),
-      kLogOneGoal);
+          [&] { return timedMs([&] { return writeLast(*rig, last); }); }),
+      kWriteOneGoal);
   if (!writeInPlace(last, kFullLogContacts)) goals.missing("ss.dat", "could not be put back");
   return goals.status();
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ namespace sslog {
 namespace {
 
 constexpr double kShowToCopyGoal = 100;
-constexpr int kPairs = 7;
+constexpr int kPairs = 15;
 constexpr int kBatch = 1000;
+// A copy is some 60 times quicker than a show: each sample of the reference makes this many
+// times as many copies, counted as kBatch, so that both sides of a pair take about as long
+// and a machine busy with other work slows both alike.
+constexpr int kCopiesPerShow = 50;
 
 struct Picture {
   const char* name;
@@ -89,7 +94,8 @@ void decodeScreenImage(benchmark::State& state, const Picture& pic) {
 // times; false when one missed its goal or did not reach the screen whole.
 bool judgeShows(const std::array<ShowFigure, kPictures.size()>& figures) {
   bench::Goals goals;
-  std::printf("\nGoal: subject / reference in turns, %d of each a sample:\n", kBatch);
+  std::printf("\nGoal: subject / reference in turns, %d shows against %d copies a sample:\n",
+              kBatch, kBatch * kCopiesPerShow);
   HeadlessBackend backend;
   Machine m;
   headlessMachine(m, backend);
@@ -107,14 +113,16 @@ bool judgeShows(const std::array<ShowFigure, kPictures.size()>& figures) {
     goals.judge(std::string(kPictures[i].name) + " shown / its bytes copied",
                 bench::runPairs(
                     kPairs,
-                    [&] {
-                      return bench::timedMs([&] {
-                        for (int k = 0; k < kBatch; ++k) {
+                    [&]() -> std::optional<double> {
+                      const std::optional<double> ms = bench::timedMs([&] {
+                        for (int k = 0; k < kBatch * kCopiesPerShow; ++k) {
                           std::memcpy(m.video.mem.data(), shown.data(), shown.size());
                           benchmark::ClobberMemory();
                         }
                         return true;
                       });
+                      if (!ms) return ms;
+                      return *ms / kCopiesPerShow;
                     },
                     [&] {
                       return bench::timedMs([&] {
