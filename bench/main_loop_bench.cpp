@@ -77,13 +77,13 @@ int judgePass() {
               runPairs(
                   kPairs,
                   [&] {
-                    return timedMs([&] {
+                    return cpuMs([&] {
                       for (int i = 0; i < kBatch; ++i) ShowScreenImage(rig->tk, picture, 0, 0);
                       return true;
                     });
                   },
                   [&] {
-                    return timedMs([&] {
+                    return cpuMs([&] {
                       for (int i = 0; i < kBatch; ++i) {
                         drawStatusLine(lg);
                         drawRecentPanel(lg);

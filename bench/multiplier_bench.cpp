@@ -43,10 +43,11 @@
 namespace sslog::bench {
 namespace {
 
-// About twice today's ratios. Renumbering a log whose numbers are right reads less than a
-// fetch of every record; putting every number back writes each record as well.
-constexpr double kRenumberGoal = 0.8;       // x every record fetched once
-constexpr double kRenumberStaleGoal = 4.5;  // the same, every number stale
+// About twice today's ratios, in processor time (the renumbering's threads counted).
+// Renumbering a log whose numbers are right reads the store faster than a fetch of every
+// record; putting every number back writes each record as well.
+constexpr double kRenumberGoal = 1.5;       // x every record fetched once
+constexpr double kRenumberStaleGoal = 7.0;  // the same, every number stale
 constexpr double kDupeGoal = 1.6;           // x a flat scan of the file's calls
 constexpr double kWriteOneGoal = 8;         // x one fsynced record written in place
 constexpr int kPairs = 7;
@@ -208,12 +209,12 @@ int judgeGoals() {
     goals.missing("the log", failure.empty() ? "ss.dat could not be read" : failure);
     return goals.status();
   }
-  const auto fetch = [&] { return timedMs([&] { return fetchEveryRecord(*rig); }); };
+  const auto fetch = [&] { return cpuMs([&] { return fetchEveryRecord(*rig); }); };
   goals.judge(
       "renumbering, numbers right / one fetch each",
       runPairs(kPairs, fetch,
                [&] {
-                 return timedMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
+                 return cpuMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
                }),
       kRenumberGoal);
   goals.judge(
@@ -221,15 +222,15 @@ int judgeGoals() {
       runPairs(kPairs, fetch,
                [&] {
                  if (!makeEveryNumberStale(*rig)) return std::optional<double>();
-                 return timedMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
+                 return cpuMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
                }),
       kRenumberStaleGoal);
   setField(rig->lg.record.call, sampleCall(kFullLogContacts + 1));
   goals.judge(
       "dupe search, a miss / a flat scan",
       runPairs(
-          kPairs, [&] { return timedMs([&] { return scanFlat(file, rig->lg.record) == 0; }); },
-          [&] { return timedMs([&] { return findDupe(rig->lg) == 0; }); }),
+          kPairs, [&] { return cpuMs([&] { return scanFlat(file, rig->lg.record) == 0; }); },
+          [&] { return cpuMs([&] { return findDupe(rig->lg) == 0; }); }),
       kDupeGoal);
   const ContactRecord last = sampleContact(kFullLogContacts, kFullLogContacts);
   goals.judge(

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,25 @@ std::optional<double> timedMs(F&& f) {
   const auto took = std::chrono::steady_clock::now() - start;
   if (!ok) return std::nullopt;
   return std::chrono::duration<double, std::milli>(took).count();
+}
+
+// The processor time of the whole process, all its threads: a figure of work done in this
+// process alone, which a machine busy with other work cannot stretch by taking the processor
+// away in the middle of it (a wall-clock sample of 2 ms was often twice as long then).
+inline double processCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// As timedMs, in the process's processor time: for work that only computes, in this process.
+template <class F>
+std::optional<double> cpuMs(F&& f) {
+  const double start = processCpuMs();
+  const bool ok = f();
+  const double took = processCpuMs() - start;
+  if (!ok) return std::nullopt;
+  return took;
 }
 
 // `pairs` pairs, the reference first in each.

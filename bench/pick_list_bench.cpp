@@ -109,12 +109,12 @@ bool fetchNewest(Rig& rig) {
 
 // F5 to its first look for input, ended by ESC; the time to the look.
 std::optional<double> openOnce(Rig& rig) {
-  Clock::time_point start, shown;
-  rig.backend.call([&](Machine&) { shown = Clock::now(); });
+  double shown = 0;
+  rig.backend.call([&](Machine&) { shown = processCpuMs(); });
   rig.backend.key(keyWord(1, 27));  // ESC
-  start = Clock::now();
+  const double start = processCpuMs();
   if (!rig.run([&] { pickContact(rig.lg, rig.lg.contest.qsoCount); })) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(shown - start).count();
+  return shown - start;
 }
 
 int run(int argc, char** argv) {
@@ -146,7 +146,7 @@ int run(int argc, char** argv) {
   }
   goals.judge("F5 at 999998 / the newest 500 fetched",
               runPairs(
-                  kPairs, [&] { return timedMs([&] { return fetchNewest(*rig); }); },
+                  kPairs, [&] { return cpuMs([&] { return fetchNewest(*rig); }); },
                   [&] { return openOnce(*rig); }),
               kOpenToFetchGoal);
   const bool small = move.mostRows <= 2 && move.mostBytes <= kMoveBytesGoal;

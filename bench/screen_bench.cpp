@@ -114,7 +114,7 @@ bool judgeShows(const std::array<ShowFigure, kPictures.size()>& figures) {
                 bench::runPairs(
                     kPairs,
                     [&]() -> std::optional<double> {
-                      const std::optional<double> ms = bench::timedMs([&] {
+                      const std::optional<double> ms = bench::cpuMs([&] {
                         for (int k = 0; k < kBatch * kCopiesPerShow; ++k) {
                           std::memcpy(m.video.mem.data(), shown.data(), shown.size());
                           benchmark::ClobberMemory();
@@ -125,7 +125,7 @@ bool judgeShows(const std::array<ShowFigure, kPictures.size()>& figures) {
                       return *ms / kCopiesPerShow;
                     },
                     [&] {
-                      return bench::timedMs([&] {
+                      return bench::cpuMs([&] {
                         for (int k = 0; k < kBatch; ++k) {
                           ShowScreenImage(tk, image, 0, 0);
                           benchmark::ClobberMemory();

@@ -222,8 +222,8 @@ Paired searchPairs() {
   p.Length = 10;
   p.CaseSensitive = 0;
   Paired pairs = runPairs(
-      kPairs, [&] { return timedMs([&] { return scanFlat(file, key) == 0; }); },
-      [&] { return timedMs([&] { return findRecord(rig.tk, &key, p) == kStoreOutOfRange; }); });
+      kPairs, [&] { return cpuMs([&] { return scanFlat(file, key) == 0; }); },
+      [&] { return cpuMs([&] { return findRecord(rig.tk, &key, p) == kStoreOutOfRange; }); });
   releaseRecordStore(rig.lg);
   return pairs;
 }
