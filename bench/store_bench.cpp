@@ -10,12 +10,14 @@
 //                       duplicate check does for every new call
 // Goals, apart from the library's table, each measured in turns with its reference (the
 // reference, the subject, the reference ...), the median of the pairs' ratios: the load at
-// most 2 x the plain read, and the search at most 1.4 x a flat scan of the same records
-// in memory comparing each call, the least a search that looks at every contact pays. The
-// program prints them at the end and exits with 1, after a "GOAL MISSED" line, when one is
-// missed.
+// most 1.5 x ss.dat read with one read() into fresh memory of its own (huge pages asked
+// for, as the store asks), and the search at most 1.4 x a flat scan of the same records in
+// memory comparing each call, the least a search that looks at every contact pays (in
+// processor time). The program prints them at the end and exits with 1, after a
+// "GOAL MISSED" line, when one is missed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +42,7 @@
 namespace sslog::bench {
 namespace {
 
-constexpr double kLoadToReadGoal = 2.0;
+constexpr double kLoadToReadGoal = 1.5;
 constexpr double kFindToScanGoal = 1.4;
 constexpr int kPairs = 7;
 constexpr int64_t kFileBytes = int64_t{kFullLogContacts} * kRecordSize;
@@ -197,10 +199,31 @@ std::optional<double> timedLoad() {
   return std::chrono::duration<double, std::milli>(took).count();
 }
 
-std::optional<double> timedRead(std::vector<char>& buffer) {
+// The load's reference: ss.dat read with one read() into fresh memory of its own, taken
+// from the system as the store takes its own (huge pages asked for) and given back
+// untimed. Any loader pays for its memory as well as for the copy: with the machine short
+// of huge pages a load took three to nine times a read into one warm buffer, for want of
+// memory, not for anything the loader did.
+std::optional<double> timedReadIntoFreshMemory() {
+  constexpr size_t kHuge = size_t{2} << 20;
+  const size_t bytes = (static_cast<size_t>(kFileBytes) + kHuge - 1) / kHuge * kHuge;
   const auto start = Clock::now();
-  const int64_t got = readWholeFile(kContestFile, buffer);
+  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return std::nullopt;
+  ::madvise(memory, bytes, MADV_HUGEPAGE);
+  const int fd = ::open(kContestFile, O_RDONLY | O_CLOEXEC);
+  int64_t got = -1;
+  if (fd >= 0) {
+    got = 0;
+    for (ssize_t n = 1; n > 0 && got<kFileBytes; got += n> 0 ? n : 0) {
+      n = ::read(fd, static_cast<char*>(memory) + got, static_cast<size_t>(kFileBytes - got));
+      if (n < 0 && errno != EINTR) got = -1;
+      if (n < 0) break;
+    }
+    ::close(fd);
+  }
   const auto took = Clock::now() - start;
+  ::munmap(memory, bytes);
   if (got != kFileBytes) return std::nullopt;
   return std::chrono::duration<double, std::milli>(took).count();
 }
@@ -239,11 +262,8 @@ int run(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\nGoals: subject / reference in turns, the median of the pairs' ratios:\n");
   Goals goals;
-  std::vector<char> buffer(size_t{1} << 20);
-  goals.judge("load of ss.dat, 999998 / its read()",
-              runPairs(
-                  kPairs, [&] { return timedRead(buffer); }, timedLoad),
-              kLoadToReadGoal);
+  goals.judge("load of ss.dat, 999998 / a read, fresh memory",
+              runPairs(kPairs, timedReadIntoFreshMemory, timedLoad), kLoadToReadGoal);
   goals.judge("search for a missing call / a flat scan", searchPairs(), kFindToScanGoal);
   return goals.status();
 }
