@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "paired.h"
@@ -311,6 +312,15 @@ std::optional<double> appendRecord(int32_t n) {
   return took;
 }
 
+// Whether contact n in ss.dat has an off time.
+bool hasOffTime(int32_t n) {
+  ContactRecord r{};
+  const int fd = ::open(kContestFile, O_RDONLY | O_CLOEXEC);
+  const bool read = fd >= 0 && ::pread(fd, &r, sizeof r, int64_t{n - 1} * kRecordSize) == sizeof r;
+  if (fd >= 0) ::close(fd);
+  return read && std::string_view(r.offTime, sizeof r.offTime) != "    ";
+}
+
 // ESC and Y at the band question: the orderly end, which gives the last contact its off
 // time and puts the log on disk; the time from Y to the program's end. The last record is
 // put back first, untimed, so that each end finds it without an off time.
@@ -333,6 +343,7 @@ std::optional<double> endInOrder(const std::string& dir, const char* binary, int
   std::error_code ec;
   if (std::filesystem::file_size(kContestFile, ec) != static_cast<uintmax_t>(offset + kRecordSize))
     return fail(f, "the end left ss.dat of another size", p);
+  if (!hasOffTime(n)) return fail(f, "the end gave the last contact no off time", p);
   return ms(*at - sent);
 }
 
