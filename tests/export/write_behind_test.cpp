@@ -40,7 +40,7 @@ std::string makePieces(BlockOut& out) {
   const std::string_view all = allBytes();
   size_t made = 0;
   for (size_t i = 0; made < all.size(); ++i) {
-    const size_t size = std::min(i == 40 ? kBlock + 7 : 1 + (i * 7919) % 150000, all.size() - made);
+    const size_t size = std::min(i == 41 ? kBlock + 7 : 1 + (i * 7919) % 150000, all.size() - made);
     const std::string_view s = all.substr(made, size);
     if (i % 2 == 0) {
       s.copy(out.room(size + 11), size);
