@@ -22,7 +22,9 @@ int getContact(const ContactLog& log, int32_t n, ContactRecord& record) {
 }
 
 int putContact(ContactLog& log, int32_t n, const ContactRecord& record) {
-  return storePut(log.stores, log.storeHandle, n, &record);
+  const int put = storePut(log.stores, log.storeHandle, n, &record);
+  if (put == 0) noteChanged(log, n);
+  return put;
 }
 
 ContactAdd addContact(ContactLog& log, const ContactRecord& record) {
