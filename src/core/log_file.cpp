@@ -101,6 +101,15 @@ struct Changes {
   std::vector<std::pair<int32_t, size_t>> runs;  // first record, where in `bytes`
 };
 
+// The modification time of the log as it is read: a write by another program after it
+// gives the file another. One changed just now might be changed again within the same
+// tick of the system's clock for file times, unseen: it is stamped first (fileStamp), and
+// only then read. 0 where neither can be had.
+void stampForLoad(OpenFile& file, int64_t& modified) {
+  fileSettledModified(file, modified);
+  if (modified == 0) fileStamp(file, modified);
+}
+
 // The file's records read a block at a time, for a pass in record order.
 struct FileBlocks {
   explicit FileBlocks(OpenFile& f) : file(f) {}
@@ -312,7 +321,7 @@ void noteLoadedFile(ContactLog& log, const ContestPreload& pre) {
   int64_t size = 0;
   if (fileOpenRead(log.faults, log.dataFile, file, size).ok()) {
     log.logFile.known = fileIdentity(file, log.logFile.left).ok();
-    fileSettledModified(file, log.logFile.stamp);
+    stampForLoad(file, log.logFile.stamp);
   }
 }
 
@@ -463,7 +472,7 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   if (r.error == ENOENT) r = {};  // an empty log, created at the load
   pre.done = r.ok();
   if (r.ok() && file.fd >= 0) pre.identified = fileIdentity(file, pre.file).ok();
-  if (pre.identified) fileSettledModified(file, pre.modified);
+  if (pre.identified) stampForLoad(file, pre.modified);
   if (!r.ok() || size == 0) return r;
   pre.records = recordCountForLength(size);
   pre.held = std::min(pre.records, kMaxCapacity - 1);
