@@ -70,6 +70,10 @@ struct ContactLog {
   FileFaults* faults = nullptr;  // the file layer's fault plan, for the tests; none: real
   ContestPreload preload;
   LogFileState logFile;
+  // The multiplier numbers may not be as a renumbering would make them: a contact was put
+  // with another section or number than the store had, or the last renumbering could not
+  // have every contact. The full save renumbers only then.
+  bool numberingDue = true;
 };
 
 // The contacts a pass over the log could not have from the store: how many, and the
@@ -243,7 +247,8 @@ struct LogSave {
   LogWrite written;
 };
 
-// Renumbers, then rewrites every contact to ss.dat.
+// Renumbers (where the numbering may be out of date: numberingDue), then writes to ss.dat
+// what the file does not hold as the store does.
 LogSave saveLog(ContactLog& log);
 
 }  // namespace sslog

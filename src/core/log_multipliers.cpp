@@ -228,8 +228,10 @@ NewMultiplier numberNewContact(ContactLog& c) {
 StoreMiss renumberContacts(ContactLog& c) {
   StoreMiss missing;
   for (std::string& entry : c.workedSections.items) entry.clear();
+  c.numberingDue = false;
   if (c.qsoCount == 0) return missing;
   c.multCount = static_cast<int16_t>(numberAll(c, missing));
+  c.numberingDue = missing.count != 0;
   return missing;
 }
 

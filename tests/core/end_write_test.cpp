@@ -100,7 +100,12 @@ ContactRecord randomContact(std::mt19937& rng, int32_t n) {
 // One run of a seeded log: a file of contacts whose multiplier numbers are any, then F1s,
 // corrections with and without the renumbering, off times, writes that fail part of the
 // way through, and the end. The end's file must be the one a full rewrite leaves.
-void endOfRandomRun(unsigned seed, size_t& written) {
+struct RunCounts {
+  size_t written = 0;      // writes into ss.dat at the ends
+  int unnumberedEnds = 0;  // ends that had no renumbering to do
+};
+
+void endOfRandomRun(unsigned seed, RunCounts& counts) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   test::TempDir dir;
   std::mt19937 rng(seed);
@@ -135,6 +140,7 @@ void endOfRandomRun(unsigned seed, size_t& written) {
   stampOffTime(log, "2359");
   ASSERT_FALSE(log.logFile.compareDue) << "the file is the logger's own: nothing to compare";
   const std::string before = readFile(kContestFile);
+  counts.unnumberedEnds += log.numberingDue ? 0 : 1;
   faults.tracing = true;
   const LogSave save = saveLog(log);
   faults.tracing = false;
@@ -145,14 +151,21 @@ void endOfRandomRun(unsigned seed, size_t& written) {
   ASSERT_EQ(after.size(), static_cast<size_t>(log.qsoCount) * kRecord);
   ASSERT_EQ(firstDifference(after, readFile("full.dat")), "");
   EXPECT_EQ(onlyChangedWritten(faults.trace, before, after), "");
-  for (const FileOp& op : faults.trace) written += op.kind == FileOp::Write ? 1 : 0;
+  // Where the end did not renumber, the numbers were as a renumbering makes them.
+  log.logFile.changed.clear();
+  ASSERT_EQ(renumberContacts(log).count, 0);
+  EXPECT_TRUE(log.logFile.changed.empty())
+      << "contact " << log.logFile.changed.front() << " was numbered otherwise";
+  for (const FileOp& op : faults.trace) counts.written += op.kind == FileOp::Write ? 1 : 0;
   EXPECT_FALSE(fs::exists(contestJournal(kContestFile)));
 }
 
 TEST(EndWrite, OnRandomLogsTheFileEndsAsAFullRewriteLeavesIt) {
-  size_t written = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) endOfRandomRun(seed, written);
-  EXPECT_GT(written, 40u);  // the ends had something to write
+  RunCounts counts;
+  for (unsigned seed = 1; seed <= 40; ++seed) endOfRandomRun(seed, counts);
+  EXPECT_GT(counts.written, 40u);  // the ends had something to write
+  EXPECT_GT(counts.unnumberedEnds, 0);
+  EXPECT_LT(counts.unnumberedEnds, 40);
 }
 
 // Only the off time changed: the end writes those bytes and syncs once, with no journal,
