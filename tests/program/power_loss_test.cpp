@@ -220,6 +220,50 @@ TEST(PowerLoss, AtAnyMomentOfAnF1TheNextStartHasTheLogWithoutTheContactOrWithItW
   }
 }
 
+// The end with only the last contact's off time to write, its bytes inside one sector:
+// written straight, with no journal, and synced. At any moment the next start reads the
+// log before the end or after it, and after the sync only the one after it.
+TEST(PowerLoss, AtAnyMomentOfAnEndThatWritesOnlyTheOffTimeTheLogIsOldOrNew) {
+  test::TempDir dir;
+  std::string log = test::numberedLog(kContacts);
+  log.replace(47, 2, " 1");  // numbered as the start's renumbering numbers it
+  ASSERT_TRUE(fileReplace(kContestFile, log).ok());
+  test::LoggerRig rig;
+  test::Folder start;
+  rig.band("20");
+  rig.b.call([&](Machine& m) {
+    start = folderNow();
+    m.fileFaults->tracing = true;
+  });
+  rig.quit();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  ASSERT_EQ(end.code, 0);
+  const std::string after = readFile(kContestFile);
+  ASSERT_NE(after, log);
+  const std::vector<FileOp>& trace = rig.b.fileFaults.trace;
+  for (const FileOp& op : trace) {
+    ASSERT_FALSE(op.kind == FileOp::Create && op.name == contestJournal(kContestFile));
+    if (op.kind == FileOp::Write && op.name == kContestFile) {
+      ASSERT_EQ(op.offset, static_cast<int64_t>((kContacts - 1) * kRecord + 34));
+      ASSERT_EQ(op.bytes.size(), 4u);
+    }
+  }
+  const size_t ack = acknowledged(trace, 0, trace.size());
+  ASSERT_LT(ack, trace.size());
+  const test::PowerLoss loss(start, trace);
+  for (size_t cut = 0; cut <= trace.size(); ++cut) {
+    for (const test::Folder& folder : loss.outcomes(cut)) {
+      SCOPED_TRACE("power lost at call " + std::to_string(cut) + " of " +
+                   std::to_string(trace.size()));
+      std::string failure;
+      const std::string next = nextStartLog(folder, failure);
+      ASSERT_EQ(failure, "");
+      ASSERT_TRUE(next == after || (cut <= ack && next == log));
+    }
+  }
+}
+
 // Each contact is on disk before F1 gives the form back: its record appended to ss.dat and
 // ss.dat synced (the trace holds a sync only once the system's sync has said it is done),
 // once, and nothing else: an append overwrites nothing and needs no journal.
