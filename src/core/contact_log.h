@@ -186,9 +186,11 @@ std::string contestCutAside(const std::string& dataFile);
 // is finished from its journal, and the remains of a new contact's append that a power
 // loss cut (a last record that holds NUL bytes where a sector of it never reached the
 // disk, or a piece of one that ends at a sector's end) are moved to contestCutAside: that
-// contact was never acknowledged, and a record cut in two is no contact. A failure
-// refuses the start (the log may hold a record cut in two).
-FileResult finishContestWrite(const std::string& name, FileFaults* faults = nullptr);
+// contact was never acknowledged, and a record cut in two is no contact. `movedAside`, when
+// given, says how many bytes went there (0: none). A failure refuses the start (the log
+// may hold a record cut in two).
+FileResult finishContestWrite(const std::string& name, FileFaults* faults = nullptr,
+                              int64_t* movedAside = nullptr);
 
 // ---- the multipliers (multipliers.cpp)
 

@@ -446,7 +446,8 @@ std::string contestCutAside(const std::string& dataFile) {
   return journal.substr(0, journal.size() - 4) + ".cut";
 }
 
-FileResult finishContestWrite(const std::string& name, FileFaults* faults) {
+FileResult finishContestWrite(const std::string& name, FileFaults* faults, int64_t* movedAside) {
+  if (movedAside != nullptr) *movedAside = 0;
   FileResult r = fileFinishJournal(faults, name, contestJournal(name));
   OpenFile file;
   int64_t size = 0, tail = 0;
@@ -455,6 +456,7 @@ FileResult finishContestWrite(const std::string& name, FileFaults* faults) {
   if (!fileOpenRead(faults, name, file, size).ok()) return {};
   r = cutAppendTail(file, size, tail);
   if (r.ok() && tail > 0) r = setAside(name, faults, file, size, tail);
+  if (r.ok() && movedAside != nullptr) *movedAside = tail;
   return r;
 }
 

@@ -58,6 +58,19 @@ void takeStoredClock(Logger& lg) {
                           "logger's.");
 }
 
+// The remains of a contact whose F1 a power loss cut, moved aside before the log was read:
+// that contact was never logged, and the operator must know to log it again.
+void sayCutAside(Logger& lg) {
+  if (lg.cutAside <= 0) return;
+  Machine& m = *lg.tk->machine;
+  // The first row is filled out to the screen's width: the second starts on a row of its own.
+  std::string text = lg.contest.dataFile + " ended in " + std::to_string(lg.cutAside) +
+                     " bytes of a contact a power loss cut before it was logged.";
+  text.resize(std::max(text.size(), static_cast<size_t>(m.video.cols)), ' ');
+  showErrorScreen(lg, text + "They are kept in " + contestCutAside(lg.contest.dataFile) +
+                          ": log that contact again.");
+}
+
 // F1..F10 as the entry form reports them, one key a line; what a key's sort of the
 // sections gave back, for the loop to end on.
 // clang-format off
@@ -96,6 +109,7 @@ StartUp startUp(Logger& lg) {
   if (!buildSectionTable(lg).ok()) return {false, kSortFailedExit};
   createRecordStore(lg);
   if (!loadLog(lg)) return {false, kLoadFailedExit};
+  sayCutAside(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
   tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
   takeStoredClock(lg);
