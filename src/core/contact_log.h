@@ -22,6 +22,9 @@ namespace sslog {
 constexpr char kContestFile[] = "ss.dat";
 // The journal of a record being written in place, beside ss.dat (see contestJournal).
 constexpr char kJournalFile[] = "ss.jnl";
+// Where the remains of an append a power loss cut are kept, beside ss.dat (see
+// contestCutAside).
+constexpr char kCutAsideFile[] = "ss.cut";
 
 // ss.dat as read before the terminal is taken: straight into memory that the contact store
 // then takes over as its own, so that the log is read once.

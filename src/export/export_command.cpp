@@ -143,9 +143,9 @@ bool namesOwnFile(const std::string& out, const char* own) {
 
 // The files the logger keeps in the contest folder: an export written over one of them
 // would lose the log, its rules, the station, the air time, the logger's clock or the
-// journal of a write a power loss cut.
-constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile,
-                                     kAirTimeFile, kClockFile,   kJournalFile};
+// journal of a write a power loss cut, or the remains of an append one cut.
+constexpr const char* kOwnFiles[] = {kContestFile, kStationFile, kRulesFile,  kAirTimeFile,
+                                     kClockFile,   kJournalFile, kCutAsideFile};
 
 // A rescue file (ss-rescue-DATE-TIME.dat, in the home folder or /tmp) may be the only
 // whole copy of a log whose folder could not be written: named so, or reached so through

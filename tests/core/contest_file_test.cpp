@@ -64,6 +64,7 @@ class ContestFileTest : public ::testing::Test {
 // The journal the logger writes beside ss.dat is the one the export and the README name.
 TEST(ContestJournal, IsNamedAfterTheLog) {
   EXPECT_EQ(contestJournal(kContestFile), kJournalFile);
+  EXPECT_EQ(contestCutAside(kContestFile), kCutAsideFile);
   EXPECT_EQ(contestJournal("logs/w1xyz.dat"), "logs/w1xyz.jnl");
   EXPECT_EQ(contestJournal("a.b/log"), "a.b/log.jnl");
 }

@@ -290,6 +290,7 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
       {"sub/../ss.rules", "ss.rules"},
       {"ss.clock", "ss.clock"},
       {"ss.jnl", "ss.jnl"},
+      {"ss.cut", "ss.cut"},
   };
   for (const bool rulesMade : {true, false}) {
     for (const Case& c : cases) {
@@ -297,6 +298,7 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
       writeFile("station.conf", kStationConf);
       writeFile("airtime.dat", std::string("\x2a\x00", 2));
       writeFile("ss.clock", "0\n");
+      writeFile("ss.cut", std::string(49, '\0'));
       std::filesystem::remove("ss.rules");
       if (rulesMade) writeFile("ss.rules", "1990\n");
       std::filesystem::create_directory("sub");
