@@ -1,6 +1,5 @@
 #include "export/write_behind.h"
 
-#include <fcntl.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -45,8 +44,7 @@ void writeBlocks(Handover& h, OpenFile& file, FileResult& wrote) {
     if (wrote.ok()) wrote = fileWriteAt(file, at, b.bytes.data(), b.used);
     // The disk set to work on the block now, not all at once at the sync that ends the
     // file: only a hint, whose failure the sync reports if it matters.
-    if (wrote.ok())
-      ::sync_file_range(file.fd, at, static_cast<off_t>(b.used), SYNC_FILE_RANGE_WRITE);
+    if (wrote.ok()) fileStartWriteBack(file, at, b.used);
     at += static_cast<int64_t>(b.used);
     {
       const std::lock_guard<std::mutex> held(h.lock);

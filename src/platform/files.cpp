@@ -557,6 +557,10 @@ FileResult fileSyncClose(OpenFile& file) {
 
 FileResult fileClose(OpenFile& file) { return closeFile(file); }
 
+void fileStartWriteBack(OpenFile& file, int64_t offset, size_t size) {
+  ::sync_file_range(file.fd, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
 FileResult fileReplace(FileFaults* faults, const std::string& name, const std::string& data) {
   return replaceBeside(faults, name, Replace::Always, [&data](OpenFile& file) {
     return fileWriteAt(file, 0, data.data(), data.size());

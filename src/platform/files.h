@@ -97,6 +97,10 @@ FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size
 FileResult fileSync(OpenFile& file);
 // Syncs and closes: only a success here means the writes are on disk.
 FileResult fileSyncClose(OpenFile& file);
+// Sets the disk to work on bytes offset..offset + size of the file now rather than all at
+// once at the sync that ends it (a long file written block by block). Only a hint: it
+// waits for nothing, and what goes wrong is for that sync to report.
+void fileStartWriteBack(OpenFile& file, int64_t offset, size_t size);
 // Closes without a sync, for a file whose writes were synced already.
 FileResult fileClose(OpenFile& file);
 
