@@ -12,17 +12,30 @@ int16_t createContactStore(ContactLog& log, int32_t capacity) {
   log.capacity = capacity;
   const ContactRecord blank = blankRecord();
   log.storeHandle = storeCreate(log.stores, &blank, kRecordSize, capacity, kStorageExpanded);
+  dropLogIndexes(log);
   return log.storeHandle;
 }
 
-int releaseContactStore(ContactLog& log) { return storeRelease(log.stores, log.storeHandle); }
+int releaseContactStore(ContactLog& log) {
+  dropLogIndexes(log);
+  return storeRelease(log.stores, log.storeHandle);
+}
 
 int getContact(const ContactLog& log, int32_t n, ContactRecord& record) {
   return storeGet(log.stores, log.storeHandle, n, &record);
 }
 
 int putContact(ContactLog& log, int32_t n, const ContactRecord& record) {
-  return storePut(log.stores, log.storeHandle, n, &record);
+  if (!log.calls.built && log.sectionsThrough < 0) {
+    return storePut(log.stores, log.storeHandle, n, &record);
+  }
+  // What the element held, for the index to let go of: a put the store refuses would
+  // have found no element to get either.
+  ContactRecord before = blankRecord();
+  if (getContact(log, n, before) != 0) return storePut(log.stores, log.storeHandle, n, &record);
+  const int put = storePut(log.stores, log.storeHandle, n, &record);
+  if (put == 0) notePut(log, n, before, record);
+  return put;
 }
 
 ContactAdd addContact(ContactLog& log, const ContactRecord& record) {

@@ -65,38 +65,6 @@ int firstEmptyWorkedEntry(ContactLog& c) {
   return i;
 }
 
-// The sections met so far in a pass, by their three bytes with a..z folded: one bit for
-// each of the 2^24 keys, so that a whole log is numbered in one pass. The bits lie in
-// blocks of 4,096 keys made only when a key in them is first met: a log's sections touch
-// a few blocks, and a pass in four stretches holds four of these at once.
-class SectionsSeen {
- public:
-  SectionsSeen() : blocks_(kBlocks) {}
-  static uint32_t keyOf(const ContactRecord& r) {
-    uint32_t key = 0;
-    for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
-    return key;
-  }
-  // True when the section had not been met before.
-  bool add(uint32_t key) {
-    std::unique_ptr<Block>& block = blocks_[key >> kBlockBits];
-    if (!block) block = std::make_unique<Block>();
-    uint64_t& word = (*block)[(key >> 6) & (kBlockWords - 1)];
-    const uint64_t bit = uint64_t{1} << (key & 63);
-    const bool fresh = (word & bit) == 0;
-    word |= bit;
-    return fresh;
-  }
-  bool add(const ContactRecord& r) { return add(keyOf(r)); }
-
- private:
-  static constexpr int kBlockBits = 12;
-  static constexpr size_t kBlocks = size_t{1} << (24 - kBlockBits);
-  static constexpr size_t kBlockWords = (size_t{1} << kBlockBits) / 64;
-  using Block = std::array<uint64_t, kBlockWords>;
-  std::vector<std::unique_ptr<Block>> blocks_;
-};
-
 // Multiplier k's two characters for the record, or two blanks for none (k = 0).
 void setMultNumberOrNone(char (&field)[2], int32_t k) {
   if (k == 0) {
@@ -118,6 +86,8 @@ bool renumbered(ContactRecord& record, int32_t k) {
 
 // One stretch of a long log, scanned on a thread of its own: the sections met for the
 // first time in it, in record order, and the contacts in it that carry a multiplier number.
+// Each contact's call hash goes into `hashes` (contact n's at n - 1), for the call index
+// to be filled from.
 struct StretchScan {
   int32_t first = 0;
   int32_t last = 0;
@@ -125,13 +95,15 @@ struct StretchScan {
   std::vector<int32_t> numbered;
 };
 
-void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan) {
+void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan,
+                 std::vector<uint32_t>& hashes) {
   SectionsSeen seen;
   for (int32_t n = scan.first; n <= scan.last; ++n) {
     const ContactRecord& r = records[n - from];
     const uint32_t key = SectionsSeen::keyOf(r);
     if (seen.add(key)) scan.firsts.emplace_back(key, n);
     if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
+    hashes[static_cast<size_t>(n - 1)] = callHash(r.call);
   }
 }
 
@@ -142,8 +114,10 @@ constexpr int32_t kStretchedFrom = 200000;
 // numberAll for a long log the store holds in place, records 1..last from `records`: the
 // stretches are scanned at once; then, in record order, a section first met in a stretch
 // and in none before brings the next multiplier. Only the contacts whose number is wrong
-// are written: the multipliers, and those that carry a number they should not.
+// are written: the multipliers, and those that carry a number they should not. The call
+// index is filled from the stretches' hashes, its parts at once.
 int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* records, int32_t last) {
+  std::vector<uint32_t> hashes(static_cast<size_t>(last));
   std::vector<StretchScan> scans(kMaxParallelParts);
   const int32_t each =
       (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());
@@ -151,7 +125,8 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
     scans[i].first = 1 + static_cast<int32_t>(i) * each;
     scans[i].last = std::min(last, scans[i].first + each - 1);
   }
-  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i]); });
+  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i], hashes); });
+  fillCallIndex(c.calls, records, hashes, last);
   std::vector<int32_t> multipliers;  // contact numbers, in order
   for (const StretchScan& scan : scans) {
     for (const auto& [key, n] : scan.firsts) {
@@ -172,37 +147,76 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
 }
 
 // Numbers every contact the store gives, in record order; returns the multipliers found.
-// A contact it cannot give keeps its slot as it is, and the pass goes on.
+// A contact it cannot give keeps its slot as it is, and the pass goes on. The same pass
+// fills the call index and the sections seen, for the store as it leaves it: the contacts
+// it holds, 1..qsoCount or up to its last element.
 int32_t numberAll(ContactLog& c, StoreMiss& missing) {
   SectionsSeen seen;
   // Element 0 is never a contact, but the first contact's search takes it in: its section,
   // blank, counts as worked, so a blank section never brings a multiplier.
   ContactRecord work = blankRecord();
-  if (getContact(c, 0, work) == 0) seen.add(work);
+  const bool stored = getContact(c, 0, work) == 0;
+  if (stored) seen.add(work);
+  const int32_t held = std::min(c.qsoCount, c.capacity - 1);
+  int32_t count = 0;
   uint8_t* elements = nullptr;
   if (c.qsoCount >= kStretchedFrom && c.qsoCount < c.capacity &&
       storeElements(c.stores, c.storeHandle, 1, c.qsoCount, elements) == 0) {
-    return numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
+    count = numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
+  } else {
+    const CallSource store = storeCalls(c);
+    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
+      linkCall(c.calls, record.call, n, store);
+      const bool fresh = seen.add(record);
+      if (fresh) {
+        ++count;
+        if (count <= workedEntries(c))
+          workedEntry(c, static_cast<int>(count)) = upperSection(record);
+      }
+      return renumbered(record, fresh ? count : 0);
+    });
   }
-  int32_t count = 0;
-  missing = changeContacts(c, 1, c.qsoCount, [&](int32_t, ContactRecord& record) {
-    const bool fresh = seen.add(record);
-    if (fresh) {
-      ++count;
-      if (count <= workedEntries(c)) workedEntry(c, static_cast<int>(count)) = upperSection(record);
-    }
-    return renumbered(record, fresh ? count : 0);
-  });
+  if (!stored) return count;  // no store: nothing to know of it
+  c.calls.built = true;
+  c.calls.through = held;
+  c.sections = std::move(seen);
+  c.sectionsThrough = held;
   return count;
+}
+
+// Whether contact qsoCount's section is in no element before it (element 0's blank one
+// counts): from the sections seen where they reach up to it, taking it in, or else from a
+// search of the store.
+bool isNewSection(ContactLog& c, const ContactRecord& newest) {
+  if (c.sectionsThrough == c.qsoCount - 1) {
+    c.sectionsThrough = c.qsoCount;
+    return c.sections.add(newest);
+  }
+  return searchStore(c, newest, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0;
 }
 
 }  // namespace
 
-int32_t findDupe(const ContactLog& log, const ContactRecord& typed) {
+int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed) {
   if (log.qsoCount == 0) return 0;
   const int32_t found = searchStore(log, typed, 0, log.qsoCount, kCallPosition, kCallWidth);
   // Element 0, the blank template, only ever matches a blank call: that is no dupe.
   return found > 0 ? found : 0;
+}
+
+int32_t findDupe(const ContactLog& log, const ContactRecord& typed) {
+  if (log.qsoCount == 0) return 0;
+  const CallIndex& index = log.calls;
+  if (!index.built || index.through < std::min(log.qsoCount, log.capacity - 1)) {
+    return findDupeInStore(log, typed);
+  }
+  // The search of the store starts at element 0: a call it matches is no dupe.
+  ContactRecord zero = blankRecord();
+  if (getContact(log, 0, zero) != 0 || sameCall(zero.call, typed.call)) return 0;
+  // The index's first may lie past the log (an element put but not counted): then no
+  // contact of the log has the call.
+  const int32_t first = indexedCall(index, typed.call, storeCalls(log));
+  return first <= log.qsoCount ? first : 0;
 }
 
 NewMultiplier numberNewContact(ContactLog& c) {
@@ -213,7 +227,7 @@ NewMultiplier numberNewContact(ContactLog& c) {
   // A contact the store cannot give has nothing to number, and its slot is left alone.
   result.got = getContact(c, c.qsoCount, work);
   if (result.got != 0) return result;
-  if (searchStore(c, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
+  if (isNewSection(c, work)) {
     result.fresh = true;
     ++c.multCount;
     setMultNumber(work.multNumber, c.multCount);
@@ -227,8 +241,11 @@ NewMultiplier numberNewContact(ContactLog& c) {
 StoreMiss renumberContacts(ContactLog& c) {
   StoreMiss missing;
   for (std::string& entry : c.workedSections.items) entry.clear();
-  if (c.qsoCount == 0) return missing;
-  c.multCount = static_cast<int16_t>(numberAll(c, missing));
+  // What the pass puts is its own numbering: the index and the sections are its to fill.
+  dropLogIndexes(c);
+  const int32_t found = numberAll(c, missing);
+  // An empty log keeps its count as it was; it has nothing to number.
+  if (c.qsoCount > 0) c.multCount = static_cast<int16_t>(found);
   return missing;
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// The logged calls by their letters without case: for each call, the first element of the
+// store that holds it, so that the dupe search at Enter is one look-up instead of a pass
+// over the whole log. A slot holds only a contact number (and a few bits of the call's
+// hash, so that most probes need no record): the calls themselves stay in the store, and
+// a full log's index takes about 8 MB.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/contact_record.h"
+
+namespace sslog {
+
+// A call's 10 bytes as the record keeps them, blanks kept.
+using CallField = char[sizeof(ContactRecord::call)];
+
+// Where the index reads the call of element n: a copy of its 10 bytes into `out`, or
+// false where it has none to give.
+struct CallSource {
+  const void* context = nullptr;
+  bool (*call)(const void* context, int32_t n, CallField& out) = nullptr;
+};
+
+struct CallIndex {
+  // Set once a pass has filled it: until then, and after the store is replaced, the dupe
+  // search goes through the log.
+  bool built = false;
+  // The index holds elements 1..through of the store: a put there changes it, a put at
+  // through + 1 extends it, and one further out leaves it unbuilt.
+  int32_t through = 0;
+  // Four parts by the top bits of a call's hash, so that four threads fill them at once.
+  struct Part {
+    std::vector<uint32_t> slots;  // a power of two of them, at most half used
+    int32_t used = 0;
+  };
+  std::array<Part, 4> parts;
+};
+
+// The contact numbers fit below the hash's bits in a slot.
+constexpr int kCallNumberBits = 20;
+
+// The hash of a call with a..z folded, as the store's search folds them.
+uint32_t callHash(const CallField& call);
+
+// Whether two calls are the same one, a..z without case.
+bool sameCall(const CallField& a, const CallField& b);
+
+// Empty, not built.
+void clearCallIndex(CallIndex& index);
+
+// The first element holding `call`, or 0 when the index has none.
+int32_t indexedCall(const CallIndex& index, const CallField& call, const CallSource& source);
+
+// Element n holds `call` from now on: it becomes the call's first where it comes before
+// the one the index had.
+void linkCall(CallIndex& index, const CallField& call, int32_t n, const CallSource& source);
+
+// Element n no longer holds `call` (read while it still does): where it was the call's
+// first, `next` (0: none) takes its place.
+void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next,
+                const CallSource& source);
+
+// Elements 1..last from `records` (element n at records[n - 1]), whose calls' hashes are
+// `hashes` (element n's at hashes[n - 1]), into an empty index, built and holding them:
+// the four parts filled at once, each in record order, so the earliest element wins.
+void fillCallIndex(CallIndex& index, const ContactRecord* records,
+                   const std::vector<uint32_t>& hashes, int32_t last);
+
+}  // namespace sslog
