@@ -3,9 +3,8 @@
 #include "core/call_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-
-#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -95,25 +94,34 @@ bool recordCall(const void* records, int32_t n, CallField& out) {
   return true;
 }
 
-// Part `which` of the index, from elements 1..last in record order: the first of each
-// call is kept. The part starts with room for its share of them, and grows only where the
-// hash gave it more than that.
-void fillPart(CallIndex::Part& p, size_t which, const ContactRecord* records,
-              const std::vector<uint32_t>& hashes, int32_t last, size_t slots) {
-  p.slots.assign(slots, 0);
-  p.used = 0;
-  const CallSource source{records, recordCall};
-  const auto callOf = [records](int32_t n, CallField& out) { return recordCall(records, n, out); };
-  for (int32_t n = 1; n <= last; ++n) {
-    const uint32_t hash = hashes[static_cast<size_t>(n - 1)];
-    if (partOf(hash) != which) continue;
-    if (static_cast<size_t>(p.used + 1) * 2 > p.slots.size()) grow(p, source);
-    bool found = false;
-    const size_t i = findSlot(p, hash, records[n - 1].call, callOf, found);
-    if (found) continue;
-    p.slots[i] = tagOf(hash) | static_cast<uint32_t>(n);
-    ++p.used;
+// Element n into its part while other threads fill the same parts: a slot goes from empty
+// to an element only by an exchange, and from an element to an earlier one with the same
+// call, so whichever thread comes first the earliest element is kept. True when a slot was
+// taken; false in `room` where the part had none left.
+bool insertAtOnce(CallIndex::Part& p, uint32_t hash, const ContactRecord* records, int32_t n,
+                  bool& room) {
+  const size_t mask = p.slots.size() - 1;
+  const uint32_t tag = tagOf(hash);
+  const uint32_t mine = tag | static_cast<uint32_t>(n);
+  size_t i = hash & mask;
+  for (size_t probes = 0; probes <= mask; ++probes, i = (i + 1) & mask) {
+    std::atomic_ref<uint32_t> slot(p.slots[i]);
+    uint32_t there = slot.load(std::memory_order_relaxed);
+    // A failed exchange leaves in `there` what another thread put in the slot.
+    if (there == 0 && slot.compare_exchange_strong(there, mine, std::memory_order_relaxed)) {
+      return true;
+    }
+    if ((there & ~kNumberMask) != tag ||
+        !sameCall(records[numberOf(there) - 1].call, records[n - 1].call)) {
+      continue;
+    }
+    while (numberOf(there) > static_cast<uint32_t>(n) &&
+           !slot.compare_exchange_weak(there, mine, std::memory_order_relaxed)) {
+    }
+    return false;
   }
+  room = false;
+  return false;
 }
 
 }  // namespace
@@ -177,16 +185,36 @@ void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next
   }
 }
 
-void fillCallIndex(CallIndex& index, const ContactRecord* records,
-                   const std::vector<uint32_t>& hashes, int32_t last) {
+void prepareCallIndex(CallIndex& index, int32_t last) {
   clearCallIndex(index);
-  // Room for every element to be a call of its own, at most half of each part used; the
-  // hash shares them out nearly evenly, and a little more covers the difference.
+  // Room for every element to be a call of its own, at most about half of each part
+  // used: the hash shares them out nearly evenly.
   const size_t perPart = static_cast<size_t>(last) / index.parts.size() + 64;
   size_t slots = kFirstSlots;
-  while (slots < perPart * 2 + perPart / 8) slots *= 2;
-  runInParts(index.parts.size(),
-             [&](size_t j) { fillPart(index.parts[j], j, records, hashes, last, slots); });
+  while (slots < perPart * 2) slots *= 2;
+  for (CallIndex::Part& p : index.parts) p.slots.assign(slots, 0);
+}
+
+void fillCall(CallIndex& index, const ContactRecord* records, int32_t n, CallFill& fill) {
+  const uint32_t hash = callHash(records[n - 1].call);
+  const size_t which = partOf(hash);
+  if (insertAtOnce(index.parts[which], hash, records, n, fill.room)) ++fill.added[which];
+}
+
+void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,
+                     const std::vector<CallFill>& fills) {
+  bool room = true;
+  for (const CallFill& fill : fills) {
+    room = room && fill.room;
+    for (size_t j = 0; j < index.parts.size(); ++j) index.parts[j].used += fill.added[j];
+  }
+  if (!room) {
+    // A part the hash gave more than it had room for: filled again one element at a
+    // time, growing as it goes.
+    clearCallIndex(index);
+    const CallSource source{records, recordCall};
+    for (int32_t n = 1; n <= last; ++n) linkCall(index, records[n - 1].call, n, source);
+  }
   index.built = true;
   index.through = last;
 }

@@ -61,10 +61,18 @@ void linkCall(CallIndex& index, const CallField& call, int32_t n, const CallSour
 void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next,
                 const CallSource& source);
 
-// Elements 1..last from `records` (element n at records[n - 1]), whose calls' hashes are
-// `hashes` (element n's at hashes[n - 1]), into an empty index, built and holding them:
-// the four parts filled at once, each in record order, so the earliest element wins.
-void fillCallIndex(CallIndex& index, const ContactRecord* records,
-                   const std::vector<uint32_t>& hashes, int32_t last);
+// The start-up's pass fills the index from the stretches of a long log at once, each
+// stretch on a thread of its own: the parts made with room for elements 1..last first,
+// then each element n of each stretch from `records` (element n at records[n - 1]), the
+// earliest element of a call kept whichever stretch comes first; then the index is built
+// and holds 1..last.
+struct CallFill {
+  std::array<int32_t, 4> added{};  // slots taken in each part
+  bool room = true;                // false: a part had no slot left
+};
+void prepareCallIndex(CallIndex& index, int32_t last);
+void fillCall(CallIndex& index, const ContactRecord* records, int32_t n, CallFill& fill);
+void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,
+                     const std::vector<CallFill>& fills);
 
 }  // namespace sslog

@@ -86,8 +86,6 @@ bool renumbered(ContactRecord& record, int32_t k) {
 
 // One stretch of a long log, scanned on a thread of its own: the sections met for the
 // first time in it, in record order, and the contacts in it that carry a multiplier number.
-// Each contact's call hash goes into `hashes` (contact n's at n - 1), for the call index
-// to be filled from.
 struct StretchScan {
   int32_t first = 0;
   int32_t last = 0;
@@ -95,15 +93,17 @@ struct StretchScan {
   std::vector<int32_t> numbered;
 };
 
-void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan,
-                 std::vector<uint32_t>& hashes) {
+// The stretch's sections and numbers, for the merge; its calls straight into the index
+// the stretches fill at once, while the records are at hand.
+void scanStretch(const ContactRecord* records, StretchScan& scan, CallIndex& calls,
+                 CallFill& fill) {
   SectionsSeen seen;
   for (int32_t n = scan.first; n <= scan.last; ++n) {
-    const ContactRecord& r = records[n - from];
+    const ContactRecord& r = records[n - 1];
     const uint32_t key = SectionsSeen::keyOf(r);
     if (seen.add(key)) scan.firsts.emplace_back(key, n);
     if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
-    hashes[static_cast<size_t>(n - 1)] = callHash(r.call);
+    fillCall(calls, records, n, fill);
   }
 }
 
@@ -114,10 +114,10 @@ constexpr int32_t kStretchedFrom = 200000;
 // numberAll for a long log the store holds in place, records 1..last from `records`: the
 // stretches are scanned at once; then, in record order, a section first met in a stretch
 // and in none before brings the next multiplier. Only the contacts whose number is wrong
-// are written: the multipliers, and those that carry a number they should not. The call
-// index is filled from the stretches' hashes, its parts at once.
+// are written: the multipliers, and those that carry a number they should not. The
+// stretches fill the call index too.
 int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* records, int32_t last) {
-  std::vector<uint32_t> hashes(static_cast<size_t>(last));
+  prepareCallIndex(c.calls, last);
   std::vector<StretchScan> scans(kMaxParallelParts);
   const int32_t each =
       (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());
@@ -125,8 +125,9 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
     scans[i].first = 1 + static_cast<int32_t>(i) * each;
     scans[i].last = std::min(last, scans[i].first + each - 1);
   }
-  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i], hashes); });
-  fillCallIndex(c.calls, records, hashes, last);
+  std::vector<CallFill> fills(scans.size());
+  runInParts(scans.size(), [&](size_t i) { scanStretch(records, scans[i], c.calls, fills[i]); });
+  finishCallIndex(c.calls, records, last, fills);
   std::vector<int32_t> multipliers;  // contact numbers, in order
   for (const StretchScan& scan : scans) {
     for (const auto& [key, n] : scan.firsts) {

@@ -14,6 +14,7 @@
 #include "core/contact_log.h"
 #include "core/section_table.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -112,6 +113,40 @@ TEST(CallIndex, GivesEachCallsFirstElementThroughLinksUnlinksAndGrowth) {
   EXPECT_EQ(indexedCall(index, none, calls.source()), 0);
 }
 
+// The fill of the start-up's pass, from stretches at once: each call's first element,
+// and a part too small for what the hash gave it filled again as it should be.
+TEST(CallIndex, TheFillFromStretchesAtOnceKeepsTheEarliestElement) {
+  for (const int32_t room : {4000, 0}) {
+    std::mt19937 random(5);
+    Calls calls;
+    for (int32_t n = 1; n <= 4000; ++n) {
+      calls.records.push_back(withCall(mixedCase("W" + std::to_string(random() % 3000), random)));
+    }
+    CallIndex index;
+    prepareCallIndex(index, room);
+    std::vector<CallFill> fills(4);
+    runInParts(fills.size(), [&](size_t i) {
+      for (int32_t n = 1 + static_cast<int32_t>(i) * 1000; n <= static_cast<int32_t>(i + 1) * 1000;
+           ++n) {
+        fillCall(index, calls.records.data() + 1, n, fills[i]);
+      }
+    });
+    finishCallIndex(index, calls.records.data() + 1, 4000, fills);
+    EXPECT_TRUE(index.built);
+    std::map<std::string, int32_t> first;
+    for (int32_t n = 4000; n >= 1; --n) first[folded(calls.records[n].call)] = n;
+    for (const auto& [call, n] : first) {
+      CallField typed;
+      std::memcpy(typed, call.data(), sizeof typed);
+      ASSERT_EQ(indexedCall(index, typed, calls.source()), n) << call << " room for " << room;
+    }
+    // Linked on afterwards, as the contacts logged after the start are.
+    calls.records.push_back(withCall("W1NEW"));
+    linkCall(index, calls.records.back().call, 4001, calls.source());
+    EXPECT_EQ(indexedCall(index, calls.records.back().call, calls.source()), 4001);
+  }
+}
+
 // ---- the contact log
 
 // A log on ss.dat (or another name) as the start leaves it: loaded, then renumbered.
@@ -168,7 +203,7 @@ TEST_P(RandomLogs, TheIndexAndTheSectionsSeenAnswerAsTheStoreDoes) {
   openLog(twin, "twin.dat", 2000, GetParam());
   for (int step = 0; step < 500; ++step) {
     dropLogIndexes(twin);  // its step's numbering comes from a search of the store
-    const unsigned kind = log.qsoCount < 3 ? 0 : random() % 10;
+    const auto kind = log.qsoCount < 3 ? 0u : static_cast<unsigned>(random() % 10);
     std::string what;
     if (kind < 6) {
       const ContactRecord r = randomContact(log.qsoCount + 1);
