@@ -195,10 +195,26 @@ void prepareCallIndex(CallIndex& index, int32_t last) {
   for (CallIndex::Part& p : index.parts) p.slots.assign(slots, 0);
 }
 
-void fillCall(CallIndex& index, const ContactRecord* records, int32_t n, CallFill& fill) {
-  const uint32_t hash = callHash(records[n - 1].call);
-  const size_t which = partOf(hash);
-  if (insertAtOnce(index.parts[which], hash, records, n, fill.room)) ++fill.added[which];
+void fillCalls(CallIndex& index, const ContactRecord* records, int32_t first, int32_t last,
+               CallFill& fill) {
+  // A few at a time: their home slots fetched together first, so that the exchanges,
+  // which wait for memory one at a time, find them at hand.
+  constexpr int32_t kAhead = 16;
+  std::array<uint32_t, kAhead> hashes{};
+  for (int32_t from = first; from <= last; from += kAhead) {
+    const int32_t count = std::min(kAhead, last - from + 1);
+    for (int32_t k = 0; k < count; ++k) {
+      const uint32_t hash = callHash(records[from + k - 1].call);
+      hashes[static_cast<size_t>(k)] = hash;
+      const CallIndex::Part& p = index.parts[partOf(hash)];
+      __builtin_prefetch(&p.slots[hash & (p.slots.size() - 1)], 1);
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      const uint32_t hash = hashes[static_cast<size_t>(k)];
+      const size_t which = partOf(hash);
+      if (insertAtOnce(index.parts[which], hash, records, from + k, fill.room)) ++fill.added[which];
+    }
+  }
 }
 
 void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,

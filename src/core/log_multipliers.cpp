@@ -98,12 +98,18 @@ struct StretchScan {
 void scanStretch(const ContactRecord* records, StretchScan& scan, CallIndex& calls,
                  CallFill& fill) {
   SectionsSeen seen;
-  for (int32_t n = scan.first; n <= scan.last; ++n) {
-    const ContactRecord& r = records[n - 1];
-    const uint32_t key = SectionsSeen::keyOf(r);
-    if (seen.add(key)) scan.firsts.emplace_back(key, n);
-    if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
-    fillCall(calls, records, n, fill);
+  // A block at a time, so that the calls go into the index while the block's records are
+  // still in the cache.
+  constexpr int32_t kBlock = 64;
+  for (int32_t from = scan.first; from <= scan.last; from += kBlock) {
+    const int32_t to = std::min(scan.last, from + kBlock - 1);
+    for (int32_t n = from; n <= to; ++n) {
+      const ContactRecord& r = records[n - 1];
+      const uint32_t key = SectionsSeen::keyOf(r);
+      if (seen.add(key)) scan.firsts.emplace_back(key, n);
+      if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
+    }
+    fillCalls(calls, records, from, to, fill);
   }
 }
 

@@ -126,10 +126,8 @@ TEST(CallIndex, TheFillFromStretchesAtOnceKeepsTheEarliestElement) {
     prepareCallIndex(index, room);
     std::vector<CallFill> fills(4);
     runInParts(fills.size(), [&](size_t i) {
-      for (int32_t n = 1 + static_cast<int32_t>(i) * 1000; n <= static_cast<int32_t>(i + 1) * 1000;
-           ++n) {
-        fillCall(index, calls.records.data() + 1, n, fills[i]);
-      }
+      const auto first = 1 + static_cast<int32_t>(i) * 1000;
+      fillCalls(index, calls.records.data() + 1, first, first + 999, fills[i]);
     });
     finishCallIndex(index, calls.records.data() + 1, 4000, fills);
     EXPECT_TRUE(index.built);
