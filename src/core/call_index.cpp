@@ -28,7 +28,7 @@ size_t partOf(uint32_t hash) { return hash >> kPartShift; }
 template <class CallOf>
 size_t findSlot(const CallIndex::Part& p, uint32_t hash, const CallField& call, CallOf&& callOf,
                 bool& found) {
-  const size_t mask = p.slots.size() - 1;
+  const size_t mask = p.size - 1;
   const uint32_t tag = tagOf(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const uint32_t slot = p.slots[i];
@@ -50,18 +50,33 @@ auto fromSource(const CallSource& source) {
 bool homeOf(const CallIndex::Part& p, uint32_t slot, const CallSource& source, size_t& home) {
   CallField call;
   if (!source.call(source.context, static_cast<int32_t>(numberOf(slot)), call)) return false;
-  home = callHash(call) & (p.slots.size() - 1);
+  home = callHash(call) & (p.size - 1);
+  return true;
+}
+
+// The part's slots made anew, `count` of them, all empty; false (and none) where the
+// memory cannot be had.
+bool makeSlots(CallIndex::Part& p, size_t count) {
+  p.used = 0;
+  p.size = 0;
+  p.slots = nullptr;
+  if (!memoryReserve(count * sizeof(uint32_t), p.block)) return false;
+  p.slots = reinterpret_cast<uint32_t*>(p.block.base);  // memory that reads as zeros
+  p.size = count;
   return true;
 }
 
 // The part with twice the slots (or its first ones), every entry in its new place. The
-// calls are all different, so no probe reads a record.
-void grow(CallIndex::Part& p, const CallSource& source) {
-  std::vector<uint32_t> old = std::move(p.slots);
-  p.slots.assign(std::max(kFirstSlots, old.size() * 2), 0);
-  p.used = 0;
-  const size_t mask = p.slots.size() - 1;
-  for (const uint32_t slot : old) {
+// calls are all different, so no probe reads a record. False where the memory cannot be
+// had: the part is empty then.
+bool grow(CallIndex::Part& p, const CallSource& source) {
+  const MemoryBlock held = std::move(p.block);  // the old slots, until they are moved
+  const uint32_t* old = p.slots;
+  const size_t oldSize = p.size;
+  if (!makeSlots(p, std::max(kFirstSlots, oldSize * 2))) return false;
+  const size_t mask = p.size - 1;
+  for (size_t k = 0; k < oldSize; ++k) {
+    const uint32_t slot = old[k];
     CallField call;
     if (slot == 0 || !source.call(source.context, static_cast<int32_t>(numberOf(slot)), call))
       continue;
@@ -70,12 +85,13 @@ void grow(CallIndex::Part& p, const CallSource& source) {
     p.slots[i] = slot;
     ++p.used;
   }
+  return true;
 }
 
 // Empties slot i and moves back each later entry of its run that would no longer be found
 // past the gap, so that no search stops short of its call.
 void erase(CallIndex::Part& p, size_t i, const CallSource& source) {
-  const size_t mask = p.slots.size() - 1;
+  const size_t mask = p.size - 1;
   for (size_t j = (i + 1) & mask; p.slots[j] != 0; j = (j + 1) & mask) {
     size_t home = 0;
     if (!homeOf(p, p.slots[j], source, home)) continue;
@@ -100,7 +116,11 @@ bool recordCall(const void* records, int32_t n, CallField& out) {
 // taken; false in `room` where the part had none left.
 bool insertAtOnce(CallIndex::Part& p, uint32_t hash, const ContactRecord* records, int32_t n,
                   bool& room) {
-  const size_t mask = p.slots.size() - 1;
+  if (p.size == 0) {  // its memory could not be had
+    room = false;
+    return false;
+  }
+  const size_t mask = p.size - 1;
   const uint32_t tag = tagOf(hash);
   const uint32_t mine = tag | static_cast<uint32_t>(n);
   size_t i = hash & mask;
@@ -153,7 +173,7 @@ void clearCallIndex(CallIndex& index) { index = CallIndex{}; }
 int32_t indexedCall(const CallIndex& index, const CallField& call, const CallSource& source) {
   const uint32_t hash = callHash(call);
   const CallIndex::Part& p = index.parts[partOf(hash)];
-  if (p.slots.empty()) return 0;
+  if (p.size == 0) return 0;
   bool found = false;
   const size_t i = findSlot(p, hash, call, fromSource(source), found);
   return found ? static_cast<int32_t>(numberOf(p.slots[i])) : 0;
@@ -162,7 +182,11 @@ int32_t indexedCall(const CallIndex& index, const CallField& call, const CallSou
 void linkCall(CallIndex& index, const CallField& call, int32_t n, const CallSource& source) {
   const uint32_t hash = callHash(call);
   CallIndex::Part& p = index.parts[partOf(hash)];
-  if (static_cast<size_t>(p.used + 1) * 2 > p.slots.size()) grow(p, source);
+  if (static_cast<size_t>(p.used + 1) * 2 > p.size && !grow(p, source)) {
+    // No memory for more: the index is given up, and the dupe search goes through the log.
+    clearCallIndex(index);
+    return;
+  }
   bool found = false;
   const size_t i = findSlot(p, hash, call, fromSource(source), found);
   if (found && numberOf(p.slots[i]) <= static_cast<uint32_t>(n)) return;
@@ -174,7 +198,7 @@ void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next
                 const CallSource& source) {
   const uint32_t hash = callHash(call);
   CallIndex::Part& p = index.parts[partOf(hash)];
-  if (p.slots.empty()) return;
+  if (p.size == 0) return;
   bool found = false;
   const size_t i = findSlot(p, hash, call, fromSource(source), found);
   if (!found || numberOf(p.slots[i]) != static_cast<uint32_t>(n)) return;
@@ -192,29 +216,34 @@ void prepareCallIndex(CallIndex& index, int32_t last) {
   const size_t perPart = static_cast<size_t>(last) / index.parts.size() + 64;
   size_t slots = kFirstSlots;
   while (slots < perPart * 2) slots *= 2;
-  for (CallIndex::Part& p : index.parts) p.slots.assign(slots, 0);
+  for (CallIndex::Part& p : index.parts) makeSlots(p, slots);
 }
 
 void fillCalls(CallIndex& index, const ContactRecord* records, int32_t first, int32_t last,
                CallFill& fill) {
-  // A few at a time: their home slots fetched together first, so that the exchanges,
-  // which wait for memory one at a time, find them at hand.
-  constexpr int32_t kAhead = 16;
+  // The home slot of the element kAhead further on is fetched while this one goes in, so
+  // that the exchanges, which wait for memory one at a time, find their slots at hand.
+  constexpr int32_t kAhead = 32;
   std::array<uint32_t, kAhead> hashes{};
-  for (int32_t from = first; from <= last; from += kAhead) {
-    const int32_t count = std::min(kAhead, last - from + 1);
-    for (int32_t k = 0; k < count; ++k) {
-      const uint32_t hash = callHash(records[from + k - 1].call);
-      hashes[static_cast<size_t>(k)] = hash;
-      const CallIndex::Part& p = index.parts[partOf(hash)];
-      __builtin_prefetch(&p.slots[hash & (p.slots.size() - 1)], 1);
-    }
-    for (int32_t k = 0; k < count; ++k) {
-      const uint32_t hash = hashes[static_cast<size_t>(k)];
-      const size_t which = partOf(hash);
-      if (insertAtOnce(index.parts[which], hash, records, from + k, fill.room)) ++fill.added[which];
-    }
+  const auto fetch = [&](int32_t n) {
+    const uint32_t hash = callHash(records[n - 1].call);
+    hashes[static_cast<size_t>(n % kAhead)] = hash;
+    const CallIndex::Part& p = index.parts[partOf(hash)];
+    if (p.size > 0) __builtin_prefetch(p.slots + (hash & (p.size - 1)), 1);
+  };
+  // Counted here and added once: the stretches' tallies lie side by side, and a count
+  // each time would pass their cache line from thread to thread.
+  std::array<int32_t, 4> added{};
+  bool room = true;
+  for (int32_t n = first; n <= last && n < first + kAhead; ++n) fetch(n);
+  for (int32_t n = first; n <= last; ++n) {
+    const uint32_t hash = hashes[static_cast<size_t>(n % kAhead)];
+    if (n + kAhead <= last) fetch(n + kAhead);
+    const size_t which = partOf(hash);
+    if (insertAtOnce(index.parts[which], hash, records, n, room)) ++added[which];
   }
+  for (size_t j = 0; j < added.size(); ++j) fill.added[j] += added[j];
+  fill.room = fill.room && room;
 }
 
 void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,
@@ -224,15 +253,19 @@ void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t las
     room = room && fill.room;
     for (size_t j = 0; j < index.parts.size(); ++j) index.parts[j].used += fill.added[j];
   }
-  if (!room) {
-    // A part the hash gave more than it had room for: filled again one element at a
-    // time, growing as it goes.
-    clearCallIndex(index);
-    const CallSource source{records, recordCall};
-    for (int32_t n = 1; n <= last; ++n) linkCall(index, records[n - 1].call, n, source);
-  }
   index.built = true;
   index.through = last;
+  if (!room) {
+    // A part the hash gave more than it had room for: filled again one element at a
+    // time, growing as it goes (a link that finds no memory gives the index up).
+    clearCallIndex(index);
+    index.built = true;
+    index.through = last;
+    const CallSource source{records, recordCall};
+    for (int32_t n = 1; n <= last && index.built; ++n) {
+      linkCall(index, records[n - 1].call, n, source);
+    }
+  }
 }
 
 }  // namespace sslog

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/contact_record.h"
+#include "platform/memory.h"
 
 namespace sslog {
 
@@ -30,8 +31,13 @@ struct CallIndex {
   // through + 1 extends it, and one further out leaves it unbuilt.
   int32_t through = 0;
   // Four parts by the top bits of a call's hash, so that four threads fill them at once.
+  // A part's slots lie in a block of their own, in huge pages where the system has them:
+  // a full log's probes land all over them, and small pages would cost a fault and a
+  // miss of the address cache nearly every time.
   struct Part {
-    std::vector<uint32_t> slots;  // a power of two of them, at most half used
+    MemoryBlock block;
+    uint32_t* slots = nullptr;  // `size` of them, a power of two, at most half used
+    size_t size = 0;
     int32_t used = 0;
   };
   std::array<Part, 4> parts;

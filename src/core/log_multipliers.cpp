@@ -93,24 +93,18 @@ struct StretchScan {
   std::vector<int32_t> numbered;
 };
 
-// The stretch's sections and numbers, for the merge; its calls straight into the index
-// the stretches fill at once, while the records are at hand.
+// The stretch's sections and numbers, for the merge; then its calls into the index the
+// stretches fill at once.
 void scanStretch(const ContactRecord* records, StretchScan& scan, CallIndex& calls,
                  CallFill& fill) {
   SectionsSeen seen;
-  // A block at a time, so that the calls go into the index while the block's records are
-  // still in the cache.
-  constexpr int32_t kBlock = 64;
-  for (int32_t from = scan.first; from <= scan.last; from += kBlock) {
-    const int32_t to = std::min(scan.last, from + kBlock - 1);
-    for (int32_t n = from; n <= to; ++n) {
-      const ContactRecord& r = records[n - 1];
-      const uint32_t key = SectionsSeen::keyOf(r);
-      if (seen.add(key)) scan.firsts.emplace_back(key, n);
-      if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
-    }
-    fillCalls(calls, records, from, to, fill);
+  for (int32_t n = scan.first; n <= scan.last; ++n) {
+    const ContactRecord& r = records[n - 1];
+    const uint32_t key = SectionsSeen::keyOf(r);
+    if (seen.add(key)) scan.firsts.emplace_back(key, n);
+    if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
   }
+  fillCalls(calls, records, scan.first, scan.last, fill);
 }
 
 // A log this long is counted in stretches at once (numberInStretches); a shorter one in
@@ -171,9 +165,12 @@ int32_t numberAll(ContactLog& c, StoreMiss& missing) {
       storeElements(c.stores, c.storeHandle, 1, c.qsoCount, elements) == 0) {
     count = numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
   } else {
+    // A link that finds no memory gives the index up (built no longer), and the rest
+    // are not linked.
+    c.calls.built = true;
     const CallSource store = storeCalls(c);
     missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
-      linkCall(c.calls, record.call, n, store);
+      if (c.calls.built) linkCall(c.calls, record.call, n, store);
       const bool fresh = seen.add(record);
       if (fresh) {
         ++count;
@@ -183,9 +180,11 @@ int32_t numberAll(ContactLog& c, StoreMiss& missing) {
       return renumbered(record, fresh ? count : 0);
     });
   }
-  if (!stored) return count;  // no store: nothing to know of it
-  c.calls.built = true;
-  c.calls.through = held;
+  if (!stored) {  // no store: nothing to know of it
+    clearCallIndex(c.calls);
+    return count;
+  }
+  if (c.calls.built) c.calls.through = held;
   c.sections = std::move(seen);
   c.sectionsThrough = held;
   return count;
