@@ -60,8 +60,9 @@ bool makeSlots(CallIndex::Part& p, size_t count) {
   p.used = 0;
   p.size = 0;
   p.slots = nullptr;
-  if (!memoryReserve(count * sizeof(uint32_t), p.block)) return false;
-  p.slots = reinterpret_cast<uint32_t*>(p.block.base);  // memory that reads as zeros
+  p.memory.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+  if (!p.memory) return false;
+  p.slots = p.memory.get();
   p.size = count;
   return true;
 }
@@ -70,7 +71,7 @@ bool makeSlots(CallIndex::Part& p, size_t count) {
 // calls are all different, so no probe reads a record. False where the memory cannot be
 // had: the part is empty then.
 bool grow(CallIndex::Part& p, const CallSource& source) {
-  const MemoryBlock held = std::move(p.block);  // the old slots, until they are moved
+  const auto held = std::move(p.memory);  // the old slots, until they are moved
   const uint32_t* old = p.slots;
   const size_t oldSize = p.size;
   if (!makeSlots(p, std::max(kFirstSlots, oldSize * 2))) return false;

@@ -6,10 +6,11 @@
 // a full log's index takes about 8 MB.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core/contact_record.h"
-#include "platform/memory.h"
 
 namespace sslog {
 
@@ -31,11 +32,13 @@ struct CallIndex {
   // through + 1 extends it, and one further out leaves it unbuilt.
   int32_t through = 0;
   // Four parts by the top bits of a call's hash, so that four threads fill them at once.
-  // A part's slots lie in a block of their own, in huge pages where the system has them:
-  // a full log's probes land all over them, and small pages would cost a fault and a
-  // miss of the address cache nearly every time.
+  // A part's slots are taken zeroed from the system, not cleared by the program: a page
+  // costs only when a slot in it is first written.
+  struct FreeSlots {
+    void operator()(uint32_t* slots) const { std::free(slots); }
+  };
   struct Part {
-    MemoryBlock block;
+    std::unique_ptr<uint32_t[], FreeSlots> memory;
     uint32_t* slots = nullptr;  // `size` of them, a power of two, at most half used
     size_t size = 0;
     int32_t used = 0;

@@ -61,10 +61,10 @@ struct ContactLog {
   FileFaults* faults = nullptr;  // the file layer's fault plan, for the tests; none: real
   ContestPreload preload;
   LogFileState logFile;
-  // What the renumbering pass learns of the log besides the numbers, kept by every put
-  // from then on, so that neither the dupe search nor a new contact's multiplier needs a
-  // pass of its own: each call's first contact, and the sections of elements
-  // 0..sectionsThrough (-1: none known; the search of the store answers instead).
+  // Kept by every put, so that neither the dupe search nor a new contact's multiplier
+  // needs a pass over the log: each call's first contact (built at the first dupe
+  // search), and the sections of elements 0..sectionsThrough, which the renumbering pass
+  // learns as it numbers (-1: none known; the search of the store answers instead).
   CallIndex calls;
   SectionsSeen sections;
   int32_t sectionsThrough = -1;
@@ -105,17 +105,23 @@ int getContact(const ContactLog& log, int32_t n, ContactRecord& record);
 int putContact(ContactLog& log, int32_t n, const ContactRecord& record);
 
 // The first logged contact (1..qsoCount) whose call equals `typed`'s, letters compared
-// without case; 0 when there is none. Through the call index once a pass has built it.
-int32_t findDupe(const ContactLog& log, const ContactRecord& typed);
+// without case; 0 when there is none. Through the call index, which the first search
+// builds (buildCallIndex).
+int32_t findDupe(ContactLog& log, const ContactRecord& typed);
 
 // The same answer from a search of the store itself: the answer before the index is built.
 int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed);
 
-// ---- what the renumbering pass learns besides the numbers (log_indexes.cpp)
+// ---- the call index and the sections seen, kept as the store changes (log_indexes.cpp)
 
 // The call index and the sections seen no longer known: the store was made again or took
 // other memory.
 void dropLogIndexes(ContactLog& log);
+
+// The call index of the store as it is: a long log in four stretches at once, straight
+// from the store's memory. Where the index cannot be had (no store, no memory) it stays
+// unbuilt, and the dupe search goes through the store.
+void buildCallIndex(ContactLog& log);
 
 // Element n now holds `after` in place of `before`: the call index and the sections seen
 // follow it.

@@ -1,8 +1,13 @@
 // The call index and the sections seen, kept as the store changes under them.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/contact_log.h"
+#include "core/log_walk.h"
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -83,7 +88,48 @@ void noteSection(ContactLog& log, int32_t n, const ContactRecord& before,
   }
 }
 
+// A log this long gets its index in four stretches at once; a shorter one in one pass is
+// as quick.
+constexpr int32_t kStretchedFrom = 200000;
+
+// The index of elements 1..last, which the store hands over in place, in four stretches.
+void fillInStretches(CallIndex& index, const ContactRecord* records, int32_t last) {
+  prepareCallIndex(index, last);
+  std::vector<CallFill> fills(kMaxParallelParts);
+  const auto parts = static_cast<int32_t>(fills.size());
+  const int32_t each = (last + parts - 1) / parts;
+  runInParts(fills.size(), [&](size_t i) {
+    const int32_t first = 1 + static_cast<int32_t>(i) * each;
+    fillCalls(index, records, first, std::min(last, first + each - 1), fills[i]);
+  });
+  finishCallIndex(index, records, last, fills);
+}
+
 }  // namespace
+
+void buildCallIndex(ContactLog& log) {
+  clearCallIndex(log.calls);
+  ContactRecord zero = blankRecord();
+  if (getContact(log, 0, zero) != 0) return;  // no store
+  const int32_t held = std::min(log.qsoCount, log.capacity - 1);
+  uint8_t* elements = nullptr;
+  if (held >= kStretchedFrom &&
+      storeElements(log.stores, log.storeHandle, 1, held, elements) == 0) {
+    fillInStretches(log.calls, reinterpret_cast<const ContactRecord*>(elements), held);
+    return;
+  }
+  // A link that finds no memory gives the index up (built no longer): the rest are not
+  // linked.
+  log.calls.built = true;
+  log.calls.through = held;
+  const CallSource store = storeCalls(log);
+  readContacts(
+      log, 1, held,
+      [&](int32_t n, const ContactRecord& record) {
+        if (log.calls.built) linkCall(log.calls, record.call, n, store);
+      },
+      [](int32_t) {});
+}
 
 CallSource storeCalls(const ContactLog& log) { return {&log, storedCall}; }
 

@@ -93,18 +93,14 @@ struct StretchScan {
   std::vector<int32_t> numbered;
 };
 
-// The stretch's sections and numbers, for the merge; then its calls into the index the
-// stretches fill at once.
-void scanStretch(const ContactRecord* records, StretchScan& scan, CallIndex& calls,
-                 CallFill& fill) {
+void scanStretch(const ContactRecord* records, int32_t from, StretchScan& scan) {
   SectionsSeen seen;
   for (int32_t n = scan.first; n <= scan.last; ++n) {
-    const ContactRecord& r = records[n - 1];
+    const ContactRecord& r = records[n - from];
     const uint32_t key = SectionsSeen::keyOf(r);
     if (seen.add(key)) scan.firsts.emplace_back(key, n);
     if (r.multNumber[0] != ' ' || r.multNumber[1] != ' ') scan.numbered.push_back(n);
   }
-  fillCalls(calls, records, scan.first, scan.last, fill);
 }
 
 // A log this long is counted in stretches at once (numberInStretches); a shorter one in
@@ -114,10 +110,8 @@ constexpr int32_t kStretchedFrom = 200000;
 // numberAll for a long log the store holds in place, records 1..last from `records`: the
 // stretches are scanned at once; then, in record order, a section first met in a stretch
 // and in none before brings the next multiplier. Only the contacts whose number is wrong
-// are written: the multipliers, and those that carry a number they should not. The
-// stretches fill the call index too.
+// are written: the multipliers, and those that carry a number they should not.
 int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* records, int32_t last) {
-  prepareCallIndex(c.calls, last);
   std::vector<StretchScan> scans(kMaxParallelParts);
   const int32_t each =
       (last + static_cast<int32_t>(scans.size()) - 1) / static_cast<int32_t>(scans.size());
@@ -125,9 +119,7 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
     scans[i].first = 1 + static_cast<int32_t>(i) * each;
     scans[i].last = std::min(last, scans[i].first + each - 1);
   }
-  std::vector<CallFill> fills(scans.size());
-  runInParts(scans.size(), [&](size_t i) { scanStretch(records, scans[i], c.calls, fills[i]); });
-  finishCallIndex(c.calls, records, last, fills);
+  runInParts(scans.size(), [&](size_t i) { scanStretch(records, 1, scans[i]); });
   std::vector<int32_t> multipliers;  // contact numbers, in order
   for (const StretchScan& scan : scans) {
     for (const auto& [key, n] : scan.firsts) {
@@ -148,9 +140,9 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
 }
 
 // Numbers every contact the store gives, in record order; returns the multipliers found.
-// A contact it cannot give keeps its slot as it is, and the pass goes on. The same pass
-// fills the call index and the sections seen, for the store as it leaves it: the contacts
-// it holds, 1..qsoCount or up to its last element.
+// A contact it cannot give keeps its slot as it is, and the pass goes on. The sections it
+// meets are kept, for the store as it leaves it: the contacts it holds, 1..qsoCount or up
+// to its last element.
 int32_t numberAll(ContactLog& c, StoreMiss& missing) {
   SectionsSeen seen;
   // Element 0 is never a contact, but the first contact's search takes it in: its section,
@@ -158,19 +150,13 @@ int32_t numberAll(ContactLog& c, StoreMiss& missing) {
   ContactRecord work = blankRecord();
   const bool stored = getContact(c, 0, work) == 0;
   if (stored) seen.add(work);
-  const int32_t held = std::min(c.qsoCount, c.capacity - 1);
   int32_t count = 0;
   uint8_t* elements = nullptr;
   if (c.qsoCount >= kStretchedFrom && c.qsoCount < c.capacity &&
       storeElements(c.stores, c.storeHandle, 1, c.qsoCount, elements) == 0) {
     count = numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
   } else {
-    // A link that finds no memory gives the index up (built no longer), and the rest
-    // are not linked.
-    c.calls.built = true;
-    const CallSource store = storeCalls(c);
-    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
-      if (c.calls.built) linkCall(c.calls, record.call, n, store);
+    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t, ContactRecord& record) {
       const bool fresh = seen.add(record);
       if (fresh) {
         ++count;
@@ -180,13 +166,9 @@ int32_t numberAll(ContactLog& c, StoreMiss& missing) {
       return renumbered(record, fresh ? count : 0);
     });
   }
-  if (!stored) {  // no store: nothing to know of it
-    clearCallIndex(c.calls);
-    return count;
-  }
-  if (c.calls.built) c.calls.through = held;
+  if (!stored) return count;  // no store: nothing to know of it
   c.sections = std::move(seen);
-  c.sectionsThrough = held;
+  c.sectionsThrough = std::min(c.qsoCount, c.capacity - 1);
   return count;
 }
 
@@ -210,9 +192,10 @@ int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed) {
   return found > 0 ? found : 0;
 }
 
-int32_t findDupe(const ContactLog& log, const ContactRecord& typed) {
+int32_t findDupe(ContactLog& log, const ContactRecord& typed) {
   if (log.qsoCount == 0) return 0;
   const CallIndex& index = log.calls;
+  if (!index.built) buildCallIndex(log);
   if (!index.built || index.through < std::min(log.qsoCount, log.capacity - 1)) {
     return findDupeInStore(log, typed);
   }
@@ -247,8 +230,10 @@ NewMultiplier numberNewContact(ContactLog& c) {
 StoreMiss renumberContacts(ContactLog& c) {
   StoreMiss missing;
   for (std::string& entry : c.workedSections.items) entry.clear();
-  // What the pass puts is its own numbering: the index and the sections are its to fill.
-  dropLogIndexes(c);
+  // The pass changes only the numbers: the call index stays as it is; the sections seen
+  // are the pass's to fill.
+  c.sections = SectionsSeen{};
+  c.sectionsThrough = -1;
   const int32_t found = numberAll(c, missing);
   // An empty log keeps its count as it was; it has nothing to number.
   if (c.qsoCount > 0) c.multCount = static_cast<int16_t>(found);

@@ -1,7 +1,8 @@
 // The call index and the sections seen against the searches of the store they stand in
 // for: the table on its own under links and unlinks, random logs logged and corrected
-// through the contact log under both rule sets, the renumbering pass that fills them
-// (short, and in stretches), and a store that cannot give every contact.
+// through the contact log under both rule sets, the index built in one pass (short, and
+// in stretches) and the sections by the renumbering pass, and a store that cannot give
+// every contact.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,13 +180,14 @@ class RandomLogs : public ::testing::TestWithParam<ContestRules> {
   }
   // Every call of the list, in cases of its own, asked of both: the index's answer (the
   // log keeps it built all along) and the store's search.
-  void askEveryCall(const ContactLog& asked, const std::string& when) {
-    ASSERT_TRUE(asked.calls.built) << when;
+  void askEveryCall(ContactLog& asked, const std::string& when) {
     ASSERT_EQ(asked.sectionsThrough, asked.qsoCount) << when;
     for (const std::string& call : kCalls) {
       const ContactRecord typed = withCall(mixedCase(call, random));
       ASSERT_EQ(findDupe(asked, typed), findDupeInStore(asked, typed))
           << "'" << call << "' " << when;
+      ASSERT_TRUE(asked.calls.built) << when;  // the first search built it
+      ASSERT_EQ(asked.calls.through, asked.qsoCount) << when;
     }
   }
   std::mt19937 random{20261221};
@@ -302,8 +304,10 @@ TEST(LogIndexes, ALogLongerThanTheStoreAnswersAsItsSearch) {
   ContactLog log;
   openLog(log, kContestFile, 100, ContestRules::Original);
   ASSERT_EQ(log.qsoCount, 130);
-  ASSERT_TRUE(log.calls.built);
   EXPECT_EQ(log.multCount, 1);  // YU lies past the store
+  EXPECT_EQ(findDupe(log, withCall("K1")), 1);
+  ASSERT_TRUE(log.calls.built);
+  EXPECT_EQ(log.calls.through, 99);
   for (const char* call : {"K1TWICE", "K1PAST", "K99", "K100", "K101", "K130", "", "K1"}) {
     const ContactRecord typed = withCall(call);
     EXPECT_EQ(findDupe(log, typed), findDupeInStore(log, typed)) << call;
@@ -312,8 +316,8 @@ TEST(LogIndexes, ALogLongerThanTheStoreAnswersAsItsSearch) {
   EXPECT_EQ(findDupe(log, withCall("K1PAST")), 0);
 }
 
-// The start-up's pass over a long log, in four stretches at once, with calls repeated in
-// every case across the stretches' edges: each call's dupe is its first contact, and a
+// The index of a long log, filled in four stretches at once, with calls repeated in every
+// case across the stretches' edges: each call's dupe is its first contact, and a
 // correction and a contact logged after it keep it so.
 TEST(LogIndexes, TheStretchedPassGivesEachCallItsFirstContact) {
   constexpr int32_t kCount = 250000;
@@ -333,7 +337,6 @@ TEST(LogIndexes, TheStretchedPassGivesEachCallItsFirstContact) {
   ContactLog log;
   openLog(log, kContestFile, kCount + 10, ContestRules::Current);
   ASSERT_EQ(log.qsoCount, kCount);
-  ASSERT_TRUE(log.calls.built);
   const auto check = [&](const char* when) {
     std::map<std::string, int32_t> first;
     ContactRecord r = blankRecord();
@@ -347,8 +350,9 @@ TEST(LogIndexes, TheStretchedPassGivesEachCallItsFirstContact) {
       ASSERT_EQ(findDupe(log, typed), n) << call << " " << when;
     }
   };
+  EXPECT_EQ(findDupe(log, withCall("W1EDGE")), 62501);  // the first search builds it
+  ASSERT_TRUE(log.calls.built);
   check("after the start");
-  EXPECT_EQ(findDupe(log, withCall("W1EDGE")), 62501);
   EXPECT_EQ(findDupe(log, withCall("W1EDGE")), findDupeInStore(log, withCall("W1EDGE")));
   ASSERT_EQ(replaceContact(log, 62501, withCall("K1NEW"), false).stored, 0);
   EXPECT_EQ(findDupe(log, withCall("W1EDGE")), 125001);
