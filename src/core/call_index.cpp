@@ -3,9 +3,8 @@
 #include "core/call_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-
-#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -112,28 +111,38 @@ bool recordCall(const void* records, int32_t n, CallField& out) {
   return true;
 }
 
-// Part `which` from elements 1..last in record order, the first of each call kept, one
-// thread to a part. The home slot of an element a little further on is fetched while
-// this one goes in, so that the misses of the probes overlap.
-void fillPart(CallIndex::Part& p, size_t which, const ContactRecord* records,
-              const std::vector<uint32_t>& hashes, int32_t last) {
-  constexpr int32_t kAhead = 32;
-  const CallSource source{records, recordCall};
-  const auto callOf = [records](int32_t n, CallField& out) { return recordCall(records, n, out); };
-  for (int32_t n = 1; n <= last; ++n) {
-    if (n + kAhead <= last) {
-      const uint32_t ahead = hashes[static_cast<size_t>(n + kAhead - 1)];
-      if (partOf(ahead) == which) __builtin_prefetch(p.slots + (ahead & (p.size - 1)), 1);
-    }
-    const uint32_t hash = hashes[static_cast<size_t>(n - 1)];
-    if (partOf(hash) != which) continue;
-    if (static_cast<size_t>(p.used + 1) * 2 > p.size && !grow(p, source)) return;
-    bool found = false;
-    const size_t i = findSlot(p, hash, records[n - 1].call, callOf, found);
-    if (found) continue;
-    p.slots[i] = tagOf(hash) | static_cast<uint32_t>(n);
-    ++p.used;
+// Element n into its part while other threads fill the same parts: a slot goes from empty
+// to an element only by an exchange, and from an element to an earlier one with the same
+// call, so whichever thread comes first the earliest element is kept. True when a slot was
+// taken; false in `room` where the part had none left.
+bool insertAtOnce(CallIndex::Part& p, uint32_t hash, const ContactRecord* records, int32_t n,
+                  bool& room) {
+  if (p.size == 0) {  // its memory could not be had
+    room = false;
+    return false;
   }
+  const size_t mask = p.size - 1;
+  const uint32_t tag = tagOf(hash);
+  const uint32_t mine = tag | static_cast<uint32_t>(n);
+  size_t i = hash & mask;
+  for (size_t probes = 0; probes <= mask; ++probes, i = (i + 1) & mask) {
+    std::atomic_ref<uint32_t> slot(p.slots[i]);
+    uint32_t there = slot.load(std::memory_order_relaxed);
+    // A failed exchange leaves in `there` what another thread put in the slot.
+    if (there == 0 && slot.compare_exchange_strong(there, mine, std::memory_order_relaxed)) {
+      return true;
+    }
+    if ((there & ~kNumberMask) != tag ||
+        !sameCall(records[numberOf(there) - 1].call, records[n - 1].call)) {
+      continue;
+    }
+    while (numberOf(there) > static_cast<uint32_t>(n) &&
+           !slot.compare_exchange_weak(there, mine, std::memory_order_relaxed)) {
+    }
+    return false;
+  }
+  room = false;
+  return false;
 }
 
 }  // namespace
@@ -201,34 +210,69 @@ void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next
   }
 }
 
-void fillCallIndex(CallIndex& index, const ContactRecord* records, int32_t last) {
+void prepareCallIndex(CallIndex& index, int32_t last) {
   clearCallIndex(index);
-  // Room for every element to be a call of its own, at most half of each part used: the
-  // hash shares them out nearly evenly, and a part given more grows.
+  // Room for every element to be a call of its own, at most about half of each part
+  // used: the hash shares them out nearly evenly.
   const size_t perPart = static_cast<size_t>(last) / index.parts.size() + 64;
   size_t slots = kFirstSlots;
   while (slots < perPart * 2) slots *= 2;
   for (CallIndex::Part& p : index.parts) {
-    if (!makeSlots(p, slots)) return;
+    if (!makeSlots(p, slots)) continue;
+    // Each page of the slots taken here, one thread at a time: the stretches' threads
+    // each taking their own at once fight over the system's lock of the memory map.
+    auto* const pages = static_cast<volatile uint32_t*>(p.slots);
+    for (size_t i = 0; i < p.size; i += 1024) pages[i] = 0;
   }
-  // Each call's hash once, a stretch to a thread; then each part from them, a part to a
-  // thread, so that no two threads ever write the same part.
-  std::vector<uint32_t> hashes(static_cast<size_t>(last));
-  const auto stretches = static_cast<int32_t>(kMaxParallelParts);
-  const int32_t each = (last + stretches - 1) / stretches;
-  runInParts(kMaxParallelParts, [&](size_t i) {
-    const int32_t first = 1 + static_cast<int32_t>(i) * each;
-    for (int32_t n = first; n <= std::min(last, first + each - 1); ++n) {
-      hashes[static_cast<size_t>(n - 1)] = callHash(records[n - 1].call);
-    }
-  });
-  runInParts(index.parts.size(),
-             [&](size_t j) { fillPart(index.parts[j], j, records, hashes, last); });
-  for (const CallIndex::Part& p : index.parts) {
-    if (p.size == 0) return clearCallIndex(index);  // a part found no memory to grow
+}
+
+void fillCalls(CallIndex& index, const ContactRecord* records, int32_t first, int32_t last,
+               CallFill& fill) {
+  // The home slot of the element kAhead further on is fetched while this one goes in, so
+  // that the exchanges, which wait for memory one at a time, find their slots at hand.
+  constexpr int32_t kAhead = 32;
+  std::array<uint32_t, kAhead> hashes{};
+  const auto fetch = [&](int32_t n) {
+    const uint32_t hash = callHash(records[n - 1].call);
+    hashes[static_cast<size_t>(n % kAhead)] = hash;
+    const CallIndex::Part& p = index.parts[partOf(hash)];
+    if (p.size > 0) __builtin_prefetch(p.slots + (hash & (p.size - 1)), 1);
+  };
+  // Counted here and added once: the stretches' tallies lie side by side, and a count
+  // each time would pass their cache line from thread to thread.
+  std::array<int32_t, 4> added{};
+  bool room = true;
+  for (int32_t n = first; n <= last && n < first + kAhead; ++n) fetch(n);
+  for (int32_t n = first; n <= last; ++n) {
+    const uint32_t hash = hashes[static_cast<size_t>(n % kAhead)];
+    if (n + kAhead <= last) fetch(n + kAhead);
+    const size_t which = partOf(hash);
+    if (insertAtOnce(index.parts[which], hash, records, n, room)) ++added[which];
+  }
+  for (size_t j = 0; j < added.size(); ++j) fill.added[j] += added[j];
+  fill.room = fill.room && room;
+}
+
+void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,
+                     const std::vector<CallFill>& fills) {
+  bool room = true;
+  for (const CallFill& fill : fills) {
+    room = room && fill.room;
+    for (size_t j = 0; j < index.parts.size(); ++j) index.parts[j].used += fill.added[j];
   }
   index.built = true;
   index.through = last;
+  if (!room) {
+    // A part the hash gave more than it had room for: filled again one element at a
+    // time, growing as it goes (a link that finds no memory gives the index up).
+    clearCallIndex(index);
+    index.built = true;
+    index.through = last;
+    const CallSource source{records, recordCall};
+    for (int32_t n = 1; n <= last && index.built; ++n) {
+      linkCall(index, records[n - 1].call, n, source);
+    }
+  }
 }
 
 }  // namespace sslog

@@ -70,10 +70,19 @@ void linkCall(CallIndex& index, const CallField& call, int32_t n, const CallSour
 void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next,
                 const CallSource& source);
 
-// Elements 1..last from `records` (element n at records[n - 1]) into the index, which is
-// built and holds them afterwards (unbuilt where the memory cannot be had): the calls'
-// hashes a stretch to a thread, then the parts a part to a thread, each in record order,
-// so the earliest element of a call is kept.
-void fillCallIndex(CallIndex& index, const ContactRecord* records, int32_t last);
+// The start-up's pass fills the index from the stretches of a long log at once, each
+// stretch on a thread of its own: the parts made with room for elements 1..last first,
+// then each stretch's elements first..last from `records` (element n at records[n - 1]),
+// the earliest element of a call kept whichever stretch comes first; then the index is
+// built and holds 1..last.
+struct CallFill {
+  std::array<int32_t, 4> added{};  // slots taken in each part
+  bool room = true;                // false: a part had no slot left
+};
+void prepareCallIndex(CallIndex& index, int32_t last);
+void fillCalls(CallIndex& index, const ContactRecord* records, int32_t first, int32_t last,
+               CallFill& fill);
+void finishCallIndex(CallIndex& index, const ContactRecord* records, int32_t last,
+                     const std::vector<CallFill>& fills);
 
 }  // namespace sslog

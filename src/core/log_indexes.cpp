@@ -7,6 +7,7 @@
 
 #include "core/contact_log.h"
 #include "core/log_walk.h"
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -91,6 +92,19 @@ void noteSection(ContactLog& log, int32_t n, const ContactRecord& before,
 // as quick.
 constexpr int32_t kStretchedFrom = 200000;
 
+// The index of elements 1..last, which the store hands over in place, in four stretches.
+void fillInStretches(CallIndex& index, const ContactRecord* records, int32_t last) {
+  prepareCallIndex(index, last);
+  std::vector<CallFill> fills(kMaxParallelParts);
+  const auto parts = static_cast<int32_t>(fills.size());
+  const int32_t each = (last + parts - 1) / parts;
+  runInParts(fills.size(), [&](size_t i) {
+    const int32_t first = 1 + static_cast<int32_t>(i) * each;
+    fillCalls(index, records, first, std::min(last, first + each - 1), fills[i]);
+  });
+  finishCallIndex(index, records, last, fills);
+}
+
 }  // namespace
 
 void buildCallIndex(ContactLog& log) {
@@ -101,7 +115,7 @@ void buildCallIndex(ContactLog& log) {
   uint8_t* elements = nullptr;
   if (held >= kStretchedFrom &&
       storeElements(log.stores, log.storeHandle, 1, held, elements) == 0) {
-    fillCallIndex(log.calls, reinterpret_cast<const ContactRecord*>(elements), held);
+    fillInStretches(log.calls, reinterpret_cast<const ContactRecord*>(elements), held);
     return;
   }
   // A link that finds no memory gives the index up (built no longer): the rest are not

@@ -15,6 +15,7 @@
 #include "core/contact_log.h"
 #include "core/section_table.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace sslog {
 namespace {
@@ -113,28 +114,36 @@ TEST(CallIndex, GivesEachCallsFirstElementThroughLinksUnlinksAndGrowth) {
   EXPECT_EQ(indexedCall(index, none, calls.source()), 0);
 }
 
-// The fill of a whole log at once, a part to a thread: each call's first element, and
-// links on afterwards as contacts logged later make them.
-TEST(CallIndex, TheFillOfAWholeLogKeepsTheEarliestElement) {
-  std::mt19937 random(5);
-  Calls calls;
-  for (int32_t n = 1; n <= 40000; ++n) {
-    calls.records.push_back(withCall(mixedCase("W" + std::to_string(random() % 30000), random)));
+// The fill of the start-up's pass, from stretches at once: each call's first element,
+// and a part too small for what the hash gave it filled again as it should be.
+TEST(CallIndex, TheFillFromStretchesAtOnceKeepsTheEarliestElement) {
+  for (const int32_t room : {4000, 0}) {
+    std::mt19937 random(5);
+    Calls calls;
+    for (int32_t n = 1; n <= 4000; ++n) {
+      calls.records.push_back(withCall(mixedCase("W" + std::to_string(random() % 3000), random)));
+    }
+    CallIndex index;
+    prepareCallIndex(index, room);
+    std::vector<CallFill> fills(4);
+    runInParts(fills.size(), [&](size_t i) {
+      const auto first = 1 + static_cast<int32_t>(i) * 1000;
+      fillCalls(index, calls.records.data() + 1, first, first + 999, fills[i]);
+    });
+    finishCallIndex(index, calls.records.data() + 1, 4000, fills);
+    EXPECT_TRUE(index.built);
+    std::map<std::string, int32_t> first;
+    for (int32_t n = 4000; n >= 1; --n) first[folded(calls.records[n].call)] = n;
+    for (const auto& [call, n] : first) {
+      CallField typed;
+      std::memcpy(typed, call.data(), sizeof typed);
+      ASSERT_EQ(indexedCall(index, typed, calls.source()), n) << call << " room for " << room;
+    }
+    // Linked on afterwards, as the contacts logged after the start are.
+    calls.records.push_back(withCall("W1NEW"));
+    linkCall(index, calls.records.back().call, 4001, calls.source());
+    EXPECT_EQ(indexedCall(index, calls.records.back().call, calls.source()), 4001);
   }
-  CallIndex index;
-  fillCallIndex(index, calls.records.data() + 1, 40000);
-  ASSERT_TRUE(index.built);
-  EXPECT_EQ(index.through, 40000);
-  std::map<std::string, int32_t> first;
-  for (int32_t n = 40000; n >= 1; --n) first[folded(calls.records[n].call)] = n;
-  for (const auto& [call, n] : first) {
-    CallField typed;
-    std::memcpy(typed, call.data(), sizeof typed);
-    ASSERT_EQ(indexedCall(index, typed, calls.source()), n) << call;
-  }
-  calls.records.push_back(withCall("W1NEW"));
-  linkCall(index, calls.records.back().call, 40001, calls.source());
-  EXPECT_EQ(indexedCall(index, calls.records.back().call, calls.source()), 40001);
 }
 
 // ---- the contact log
