@@ -70,7 +70,7 @@ void linkCall(CallIndex& index, const CallField& call, int32_t n, const CallSour
 void unlinkCall(CallIndex& index, const CallField& call, int32_t n, int32_t next,
                 const CallSource& source);
 
-// The start-up's pass fills the index from the stretches of a long log at once, each
+// The first dupe search fills the index from the stretches of a long log at once, each
 // stretch on a thread of its own: the parts made with room for elements 1..last first,
 // then each stretch's elements first..last from `records` (element n at records[n - 1]),
 // the earliest element of a call kept whichever stretch comes first; then the index is

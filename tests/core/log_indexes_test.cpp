@@ -114,7 +114,7 @@ TEST(CallIndex, GivesEachCallsFirstElementThroughLinksUnlinksAndGrowth) {
   EXPECT_EQ(indexedCall(index, none, calls.source()), 0);
 }
 
-// The fill of the start-up's pass, from stretches at once: each call's first element,
+// The fill of a long log from stretches at once: each call's first element,
 // and a part too small for what the hash gave it filled again as it should be.
 TEST(CallIndex, TheFillFromStretchesAtOnceKeepsTheEarliestElement) {
   for (const int32_t room : {4000, 0}) {
@@ -230,7 +230,8 @@ TEST_P(RandomLogs, TheIndexAndTheSectionsSeenAnswerAsTheStoreDoes) {
     ASSERT_EQ(log.workedSections.items, twin.workedSections.items) << what;
     ASSERT_EQ(storeBytes(log), storeBytes(twin)) << what;
   }
-  // The start-up's pass over the log as it now is fills them the same way.
+  // A new start on the log as it now is: the renumbering and the first search fill them
+  // the same way.
   ASSERT_TRUE(writeAllContacts(log).file.ok());
   ContactLog again;
   openLog(again, "ss.dat", 2000, GetParam());
