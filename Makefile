@@ -4,10 +4,20 @@
 # errors. `make bench` runs the benchmarks, `make fuzz` each fuzz target for a bounded time
 # (clang). `make install` puts a stripped release build and the man page under PREFIX
 # (default /usr/local), staged under DESTDIR when it is given. CMAKE_FLAGS is passed to
-# every configure step of the build/ folder.
+# every configure step of the preset's folder.
 PRESET ?= dev
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
+
+# Each preset builds in a folder of its own (CMakePresets.json), so that switching presets
+# never changes the settings of another one's build.
+BUILD_DIR_dev = build
+BUILD_DIR_ci = build-ci
+BUILD_DIR_asan = build-asan
+BUILD_DIR = $(BUILD_DIR_$(PRESET))
+ifeq ($(BUILD_DIR),)
+$(error PRESET=$(PRESET): make knows the presets dev, ci and asan)
+endif
 
 # The program needs none of the test or benchmark libraries: they are looked for only when
 # their targets are configured in.
@@ -30,7 +40,7 @@ program: build-deps
 
 run: program
 	mkdir -p contest
-	cd contest && ../build/sslog $(ARGS)
+	cd contest && ../$(BUILD_DIR)/sslog $(ARGS)
 
 # The packages first, then the build that finds them.
 test: deps
@@ -45,7 +55,7 @@ build-deps:
 
 bench: deps
 	@$(MAKE) --no-print-directory build
-	@status=0; for b in build/bench/*_bench build/bench/store_memory; do \
+	@status=0; for b in $(BUILD_DIR)/bench/*_bench $(BUILD_DIR)/bench/store_memory; do \
 	  echo "== $$b"; $$b || status=1; done; exit $$status
 
 fuzz:
@@ -60,4 +70,4 @@ install: build-deps
 	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf build build-release build-asan build-fuzz
+	rm -rf build build-ci build-release build-asan build-fuzz

@@ -14,10 +14,10 @@
 //                        station.conf read and checked, the store made, ss.dat loaded and
 //                        its multipliers counted (no goal: the load alone is some 2 x a read
 //                        of ss.dat and the count one more pass, both the logger's own)
-// Goal: BM_ExportCabrillo under 2 times the plain write, the same goal as the log sheet's
-// (which is measured on the loaded log too). The program times the runs itself, prints
-// them against the goal at the end and exits with 1, after a "GOAL MISSED" line, when the
-// goal is missed.
+// Goals, apart from the library's table: the Cabrillo and the ADIF export of the loaded log
+// each at most 1.5 times the plain write of the same bytes, measured in turns with it
+// (write, export, write, export ...), the median of the pairs' ratios. The program prints
+// them at the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,9 +40,11 @@
 namespace sslog::bench {
 namespace {
 
-constexpr double kExportToWriteGoal = 2.0;
+constexpr double kExportToWriteGoal = 1.5;
+constexpr int kPairs = 7;
 constexpr char kPlainFile[] = "plain.cbr";
 constexpr char kExportFile[] = "export.cbr";
+constexpr char kAdifFile[] = "export.adi";
 constexpr char kStation[] =
     "call = W1XYZ\ncheck = 07\nsection = CT\nprecedence = A\nmode = CW\n"
     "category-operator = SINGLE-OP\ncategory-power = LOW\n";
@@ -51,6 +53,40 @@ struct Figures {
   Timing write, exported, command;
 };
 
+// The ADIF of the loaded log, written once untimed: its bytes, or "" when it failed.
+std::string firstAdif(ExportLog& log, const StationSettings& station) {
+  std::string bytes;
+  if (!writeExportFile(ExportFormat::Adif, log, station, kAdifFile).empty()) return {};
+  if (!fileReadAll(kAdifFile, bytes).ok()) return {};
+  return bytes;
+}
+
+// Both exports in turns with the plain write of their bytes.
+int judgeExports(ExportLog& log, const StationSettings& station, const std::string& cabrillo) {
+  Goals goals;
+  std::printf("\nGoals: the export / one write() of its bytes, synced, in turns (%d pairs):\n",
+              kPairs);
+  goals.judge(
+      "Cabrillo export at 999998",
+      pairedWrites(
+          kPairs, kPlainFile, kExportFile, cabrillo,
+          [&] { return writeExportFile(ExportFormat::Cabrillo, log, station, kExportFile); }),
+      kExportToWriteGoal);
+  const std::string adif = firstAdif(log, station);
+  if (adif.empty()) {
+    goals.missing("ADIF export at 999998", "the first ADIF export failed");
+    return goals.status();
+  }
+  std::printf("  (Cabrillo %.1f MB, ADIF %.1f MB)\n", static_cast<double>(cabrillo.size()) / 1e6,
+              static_cast<double>(adif.size()) / 1e6);
+  goals.judge(
+      "ADIF export at 999998",
+      pairedWrites(kPairs, kPlainFile, kAdifFile, adif,
+                   [&] { return writeExportFile(ExportFormat::Adif, log, station, kAdifFile); }),
+      kExportToWriteGoal);
+  return goals.status();
+}
+
 // The command as main hands it over; its exit status.
 int exportCabrillo() {
   std::string words[] = {"sslog", "export", "cabrillo", "-o", kExportFile};
@@ -58,33 +94,6 @@ int exportCabrillo() {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   return runExportCommand(static_cast<int>(std::size(words)), argv.data(), stdout, stderr);
-}
-
-bool reportGoals(const Figures& f, size_t bytes) {
-  std::printf("\nGoals, from this program's own timing of the same runs (log of %.1f MB):\n",
-              static_cast<double>(bytes) / 1e6);
-  if (f.write.failed || f.exported.failed || f.command.failed) {
-    std::printf("GOAL MISSED: the write or the export failed, nothing to compare\n");
-    return false;
-  }
-  if (!f.write.measured() || !f.exported.measured()) {
-    std::printf("  export against write: not compared, one of them was not run\n");
-    return true;
-  }
-  const double ratio = f.exported.mean() / f.write.mean();
-  std::printf(
-      "  export of the loaded log %.2f ms, slowest %.2f ms; one write() %.2f ms, "
-      "slowest %.2f ms\n",
-      f.exported.mean() * 1e3, f.exported.slowest * 1e3, f.write.mean() * 1e3,
-      f.write.slowest * 1e3);
-  if (f.command.measured()) {
-    std::printf("  the whole command, load included: %.2f ms, %.2f x the write (no goal)\n",
-                f.command.mean() * 1e3, f.command.mean() / f.write.mean());
-  }
-  std::printf("  %.2f x the write (goal: under %.0f x)\n", ratio, kExportToWriteGoal);
-  if (ratio < kExportToWriteGoal) return true;
-  std::printf("GOAL MISSED: the export takes %.0f x the plain write or more\n", kExportToWriteGoal);
-  return false;
 }
 
 int run(int argc, char** argv) {
@@ -145,7 +154,13 @@ int run(int argc, char** argv) {
   })->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reportGoals(f, bytes.size()) ? 0 : 1;
+  if (f.command.measured() && f.write.measured()) {
+    std::printf(
+        "\nThe whole command, load included: %.2f ms, %.2f x the write (no goal: the load "
+        "is the start-up's)\n",
+        f.command.mean() * 1e3, f.command.mean() / f.write.mean());
+  }
+  return judgeExports(log, station, bytes);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Bytes the terminal receives for one keystroke in a field: the real field editor changes
 // video memory, the real renderer turns the change into bytes. Goals: one typed character
-// at most 24 bytes, one cursor move at most 12. The program prints both against their
-// goals after the benchmark table and exits with 1, after a `GOAL MISSED` line, when one
-// is missed.
+// at most 2 bytes, one cursor move at most 12 (today 1 and 8: the renderer gives the same
+// count on every machine, so a fixed count fails only when it sends more). The program prints both
+// against their goals after the benchmark table and exits with 1, after a `GOAL MISSED` line, when
+// one is missed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,7 +58,7 @@ size_t bytesForKey(uint16_t key) {
   return bytes.size();
 }
 
-constexpr size_t kTypedGoalBytes = 24;
+constexpr size_t kTypedGoalBytes = 2;
 constexpr size_t kMoveGoalBytes = 12;
 
 // The bytes of each key as the benchmarks last saw them; 0 when one did not run.

@@ -2,8 +2,11 @@
 // loaded from the same ss.dat as store_bench's.
 //   BM_MainLoopPass  the status line, the panel of the seven newest contacts and the
 //                    air-time line, as every pass draws them before the entry form runs
-// Goal: under 50 us a pass. The program times the runs itself, prints the goal against its
-// figure at the end and exits with 1, after a "GOAL MISSED" line, when it is missed.
+// Goal, apart from the library's table: a pass at most 1.6 x the main screen's picture shown
+// (decoded and copied to the whole screen), measured in turns with it, a thousand of each
+// at a time, the median of the pairs' ratios. The pass reads the seven newest contacts and
+// the counts: one that walked the log would be thousands of times the picture. The program
+// prints the goal at the end and exits with 1, after a "GOAL MISSED" line, when it is missed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,14 +19,18 @@
 #include "core/multipliers.h"
 #include "core/status_line.h"
 #include "core/store_sizing.h"
+#include "paired.h"
 #include "platform/files.h"
 #include "sample_log.h"
 #include "screens/screens.h"
+#include "toolkit/screen_image.h"
 
 namespace sslog::bench {
 namespace {
 
-constexpr double kPassGoalSeconds = 50e-6;
+constexpr double kPassToPictureGoal = 1.6;
+constexpr int kPairs = 7;
+constexpr int kBatch = 1000;
 
 void mainLoopPass(benchmark::State& state, Timing& t) {
   std::string failure;
@@ -49,7 +56,45 @@ void mainLoopPass(benchmark::State& state, Timing& t) {
     t.failed = true;
     return state.SkipWithError("the panel does not show the newest contact");
   }
-  if (t.mean() >= kPassGoalSeconds) state.SkipWithError("GOAL MISSED: a pass took 50 us or more");
+}
+
+// A thousand passes of the main loop's screen work, in turns with a thousand shows of the
+// main screen's picture.
+int judgePass() {
+  Goals goals;
+  std::string failure;
+  const auto rig = loadedSampleRig(failure);
+  if (!failure.empty()) {
+    goals.missing("the log", failure);
+    return goals.status();
+  }
+  Logger& lg = rig->lg;
+  lg.contest.airTime.storedAirMinutes = 90;
+  lg.contest.airTime.sessionStart = "20:30:00";
+  const ScreenImage& picture = mainScreenImage();
+  std::printf("\nGoal: subject / reference in turns, %d of each a sample:\n", kBatch);
+  goals.judge("main-loop pass at 999998 / the main picture",
+              runPairs(
+                  kPairs,
+                  [&] {
+                    return cpuMs([&] {
+                      for (int i = 0; i < kBatch; ++i) ShowScreenImage(rig->tk, picture, 0, 0);
+                      return true;
+                    });
+                  },
+                  [&] {
+                    return cpuMs([&] {
+                      for (int i = 0; i < kBatch; ++i) {
+                        drawStatusLine(lg);
+                        drawRecentPanel(lg);
+                        drawAirTimeLine(rig->tk, lg.params, lg.contest.airTime,
+                                        lg.contest.qsoCount);
+                      }
+                      return true;
+                    });
+                  }),
+              kPassToPictureGoal);
+  return goals.status();
 }
 
 int run(int argc, char** argv) {
@@ -63,16 +108,11 @@ int run(int argc, char** argv) {
   })->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nGoal, from this program's own timing of the same runs:\n");
   if (!pass.measured()) {
     std::printf("GOAL MISSED: a main-loop pass could not be measured\n");
     return 1;
   }
-  std::printf("  main-loop pass %.2f us, slowest %.2f us (goal: under %.0f us)\n",
-              pass.mean() * 1e6, pass.slowest * 1e6, kPassGoalSeconds * 1e6);
-  if (pass.mean() < kPassGoalSeconds) return 0;
-  std::printf("GOAL MISSED: a main-loop pass takes 50 us or more\n");
-  return 1;
+  return judgePass();
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 //   BM_LogOneContact             the store work of F1 for the last contact the store
 //                                holds, with a new section: findDupe, the put, checkNewMultiplier
 //                                and writeRecord into the 49 MB ss.dat, fsync included
-// Goals: renumbering under 100 ms, the dupe search under 10 ms, logging one contact under
-// 15 ms. The program times the runs itself, prints the goals against its figures at the end
-// and exits with 1, after a "GOAL MISSED" line, when one is missed.
+// Goals, apart from the library's table, each measured in turns with its reference (the
+// reference, the subject, the reference ...), the median of the pairs' ratios: renumbering
+// (either way) against every record fetched from the store once, the least a pass over the
+// log pays; the dupe search against a flat scan of the file's calls in memory; F1's write
+// of one contact (writeRecord, its journal with it) against the one record written in
+// place and synced. F1's searches are the dupe search's; its write is held apart, as the
+// sum of the two gave a ratio that followed the disk's load rather than the program. The program
+// prints them at the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "core/multipliers.h"
 #include "core/store_access.h"
 #include "core/store_sizing.h"
+#include "paired.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "sample_log.h"
@@ -37,9 +43,14 @@
 namespace sslog::bench {
 namespace {
 
-constexpr double kRenumberGoalSeconds = 0.100;
-constexpr double kDupeGoalSeconds = 0.010;
-constexpr double kLogOneGoalSeconds = 0.015;
+// About twice today's ratios, in processor time (the renumbering's threads counted).
+// Renumbering a log whose numbers are right reads the store faster than a fetch of every
+// record; putting every number back writes each record as well.
+constexpr double kRenumberGoal = 1.5;       // x every record fetched once
+constexpr double kRenumberStaleGoal = 7.0;  // the same, every number stale
+constexpr double kDupeGoal = 1.6;           // x a flat scan of the file's calls
+constexpr double kWriteOneGoal = 8;         // x one fsynced record written in place
+constexpr int kPairs = 7;
 
 struct Figures {
   Timing renumber, renumberStale, dupe, logOne;
@@ -88,16 +99,13 @@ void renumberMultipliersRuns(benchmark::State& state, Timing& t, bool stale) {
       return fail(state, t, "renumbering did not find the 83 multipliers");
     }
   }
-  if (t.mean() >= kRenumberGoalSeconds) {
-    state.SkipWithError("GOAL MISSED: renumbering the full log took 100 ms or more");
-  }
 }
 
 void findDupeMiss(benchmark::State& state, Timing& t) {
   std::string failure;
   const auto rig = loadedRig(failure);
   if (!failure.empty()) return fail(state, t, failure);
-  // The call after the last contact's: it shares its first letters with the last ones.
+  // The call after the last contact's: in no contact, with the prefix of every fifth one.
   setField(rig->lg.record.call, sampleCall(kFullLogContacts + 1));
   int32_t found = -1;
   for (auto _ : state) {
@@ -107,9 +115,6 @@ void findDupeMiss(benchmark::State& state, Timing& t) {
     benchmark::DoNotOptimize(found);
   }
   if (found != 0) return fail(state, t, "findDupe found a call that is not in the log");
-  if (t.mean() >= kDupeGoalSeconds) {
-    state.SkipWithError("GOAL MISSED: a dupe search of the full log took 10 ms or more");
-  }
 }
 
 // F1's store work for contact n: the dupe check the form makes, then the put, the
@@ -151,9 +156,6 @@ void logOneContact(benchmark::State& state, Timing& t) {
     failure = "ss.dat could not be put back";
   }
   if (!failure.empty()) return fail(state, t, failure);
-  if (t.mean() >= kLogOneGoalSeconds) {
-    state.SkipWithError("GOAL MISSED: logging one contact took 15 ms or more");
-  }
 }
 
 void registerAll(Figures& f) {
@@ -171,30 +173,74 @@ void registerAll(Figures& f) {
   })->Unit(benchmark::kMillisecond);
 }
 
-// One goal against its figure; false when it was missed or could not be measured.
-bool reportGoal(const char* what, const Timing& t, double goalSeconds) {
-  if (t.failed) {
-    std::printf("GOAL MISSED: %s could not be measured\n", what);
-    return false;
+// Every contact fetched from the store once, as any pass over the log must.
+bool fetchEveryRecord(Rig& rig) {
+  ContactRecord r;
+  for (int32_t n = 1; n <= kFullLogContacts; ++n) {
+    if (StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r) != 0) return false;
   }
-  if (!t.measured()) {
-    std::printf("  %s: not run\n", what);
-    return true;
-  }
-  std::printf("  %s %.3f ms, slowest %.3f ms (goal: under %.0f ms)\n", what, t.mean() * 1e3,
-              t.slowest * 1e3, goalSeconds * 1e3);
-  if (t.mean() < goalSeconds) return true;
-  std::printf("GOAL MISSED: %s takes %.0f ms or more\n", what, goalSeconds * 1e3);
-  return false;
+  benchmark::DoNotOptimize(r);
+  return true;
 }
 
-bool reportGoals(const Figures& f) {
-  std::printf("\nGoals, from this program's own timing of the same runs:\n");
-  bool met = reportGoal("renumbering, numbers right", f.renumber, kRenumberGoalSeconds);
-  met &= reportGoal("renumbering, every number stale", f.renumberStale, kRenumberGoalSeconds);
-  met &= reportGoal("dupe search, a miss", f.dupe, kDupeGoalSeconds);
-  met &= reportGoal("logging one contact", f.logOne, kLogOneGoalSeconds);
-  return met;
+// Contact n written in place in ss.dat and synced, as F1 must at least do.
+bool writeInPlace(const ContactRecord& r, int32_t n) {
+  const int fd = ::open(kContestFile, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok =
+      ::pwrite(fd, &r, sizeof r, int64_t{n - 1} * kRecordSize) == static_cast<ssize_t>(sizeof r) &&
+      ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// F1's write of the last contact, as writeRecord puts it on disk.
+bool writeLast(Rig& rig, const ContactRecord& last) {
+  FileResult r;
+  return rig.run([&] { r = writeRecord(rig.lg, last, kFullLogContacts); }) && r.ok();
+}
+
+int judgeGoals() {
+  std::printf("\nGoals: subject / reference in turns, the median of the pairs' ratios:\n");
+  Goals goals;
+  std::string failure;
+  const auto rig = loadedRig(failure);
+  std::string file;
+  if (!failure.empty() || !fileReadAll(kContestFile, file).ok()) {
+    goals.missing("the log", failure.empty() ? "ss.dat could not be read" : failure);
+    return goals.status();
+  }
+  const auto fetch = [&] { return cpuMs([&] { return fetchEveryRecord(*rig); }); };
+  goals.judge(
+      "renumbering, numbers right / one fetch each",
+      runPairs(kPairs, fetch,
+               [&] {
+                 return cpuMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
+               }),
+      kRenumberGoal);
+  goals.judge(
+      "renumbering, every one stale / one fetch each",
+      runPairs(kPairs, fetch,
+               [&] {
+                 if (!makeEveryNumberStale(*rig)) return std::optional<double>();
+                 return cpuMs([&] { return rig->run([&] { renumberMultipliers(rig->lg, 0); }); });
+               }),
+      kRenumberStaleGoal);
+  setField(rig->lg.record.call, sampleCall(kFullLogContacts + 1));
+  goals.judge(
+      "dupe search, a miss / a flat scan",
+      runPairs(
+          kPairs, [&] { return cpuMs([&] { return scanFlat(file, rig->lg.record) == 0; }); },
+          [&] { return cpuMs([&] { return findDupe(rig->lg) == 0; }); }),
+      kDupeGoal);
+  const ContactRecord last = sampleContact(kFullLogContacts, kFullLogContacts);
+  goals.judge(
+      "F1's write of one contact / one record, fsynced",
+      runPairs(
+          kPairs, [&] { return timedMs([&] { return writeInPlace(last, kFullLogContacts); }); },
+          [&] { return timedMs([&] { return writeLast(*rig, last); }); }),
+      kWriteOneGoal);
+  if (!writeInPlace(last, kFullLogContacts)) goals.missing("ss.dat", "could not be put back");
+  return goals.status();
 }
 
 int run(int argc, char** argv) {
@@ -214,7 +260,7 @@ int run(int argc, char** argv) {
   registerAll(figures);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reportGoals(figures) ? 0 : 1;
+  return judgeGoals();
 }
 
 }  // namespace

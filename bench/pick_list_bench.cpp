@@ -4,9 +4,12 @@
 //                 fetched, their lines made, the screen saved, the box and bar drawn
 //   one line      Up and Down in turn inside the page: the old and the new highlighted line
 //                 drawn again, and the bytes the terminal is sent for it
-// Goals: the list open in under 5 ms; a one-line move in under 1 ms that sends only the
-// rows it changed. The program times the runs itself, prints each goal against its figure
-// at the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
+// Goals: the list open at most 100 x the newest 500 contacts fetched from the store, the
+// least it pays, measured in turns with it (fetch, open, fetch, open ...), the median of
+// the pairs' ratios; a one-line move that changes only its two rows and sends at most 216
+// bytes for them. The move's time has no goal: a microsecond, and nothing in the same run
+// to hold it against that would not be the move itself. The program prints each goal at
+// the end and exits with 1, after a "GOAL MISSED" line, when one is missed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,16 +18,19 @@
 
 #include "bench_rig.h"
 #include "core/pick_contact.h"
-#include "picklist/toolkit_init.h"
+#include "paired.h"
+#include "picklist/pick_start.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_backend.h"
 #include "sample_log.h"
+#include "toolkit/record_store.h"
 
 namespace sslog::bench {
 namespace {
 
-constexpr double kOpenGoalSeconds = 5e-3;
-constexpr double kMoveGoalSeconds = 1e-3;
+constexpr double kOpenToFetchGoal = 100;
+constexpr int kPairs = 7;
+constexpr int32_t kWindow = 500;  // the newest contacts the list fetches
 constexpr int kMoves = 2000;
 // Two list lines of 76 cells each, with their colours and the cursor moves between them.
 constexpr size_t kMoveBytesGoal = 2 * 76 + 64;
@@ -90,6 +96,27 @@ bool moveOneLine(Rig& rig, MoveFigures& f) {
   return rig.run([&] { pickContact(lg, lg.contest.qsoCount); });
 }
 
+// The newest kWindow contacts fetched one by one, as the list must at least do.
+bool fetchNewest(Rig& rig) {
+  ContactRecord r;
+  const int32_t last = rig.lg.contest.qsoCount;
+  for (int32_t n = last; n > last - kWindow; --n) {
+    if (StoreGet(rig.tk, rig.lg.contest.storeHandle, n, &r) != 0) return false;
+  }
+  benchmark::DoNotOptimize(r);
+  return true;
+}
+
+// F5 to its first look for input, ended by ESC; the time to the look.
+std::optional<double> openOnce(Rig& rig) {
+  double shown = 0;
+  rig.backend.call([&](Machine&) { shown = processCpuMs(); });
+  rig.backend.key(keyWord(1, 27));  // ESC
+  const double start = processCpuMs();
+  if (!rig.run([&] { pickContact(rig.lg, rig.lg.contest.qsoCount); })) return std::nullopt;
+  return shown - start;
+}
+
 int run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -101,7 +128,7 @@ int run(int argc, char** argv) {
     std::printf("GOAL MISSED: %s\n", failure.c_str());
     return 1;
   }
-  ToolkitInit(rig->tk, rig->lg.pick, rig->lg.params);
+  ToolkitInit(rig->tk, rig->lg.params, PickLayerStart(rig->tk, rig->lg.pick, rig->lg.params));
   Timing open;
   benchmark::RegisterBenchmark("BM_OpenList", [&](benchmark::State& s) {
     openList(s, *rig, open);
@@ -111,32 +138,24 @@ int run(int argc, char** argv) {
   MoveFigures move;
   const bool moved = moveOneLine(*rig, move);
 
-  std::printf("\nGoals, from this program's own timing of the same runs:\n");
-  int status = 0;
+  std::printf("\nGoals: subject / reference in turns, the median of the pairs' ratios:\n");
+  Goals goals;
   if (!open.measured() || !moved || !move.time.measured()) {
-    std::printf("GOAL MISSED: the list could not be measured\n");
-    return 1;
+    goals.missing("F5 and the one-line move", "could not be measured");
+    return goals.status();
   }
-  std::printf("  F5 at %d contacts: %.3f ms, slowest %.3f ms (goal: under %.0f ms)\n",
-              static_cast<int>(kFullLogContacts), open.mean() * 1e3, open.slowest * 1e3,
-              kOpenGoalSeconds * 1e3);
-  if (open.mean() >= kOpenGoalSeconds) {
-    std::printf("GOAL MISSED: F5 takes 5 ms or more\n");
-    status = 1;
-  }
-  std::printf("  one line: %.1f us, slowest %.1f us (goal: under %.0f us); at most %d rows "
-              "changed, %zu bytes sent (goal: 2 rows, at most %zu bytes)\n",
-              move.time.mean() * 1e6, move.time.slowest * 1e6, kMoveGoalSeconds * 1e6,
-              move.mostRows, move.mostBytes, kMoveBytesGoal);
-  if (move.time.mean() >= kMoveGoalSeconds) {
-    std::printf("GOAL MISSED: a one-line move takes 1 ms or more\n");
-    status = 1;
-  }
-  if (move.mostRows > 2 || move.mostBytes > kMoveBytesGoal) {
-    std::printf("GOAL MISSED: a one-line move sends more than the two lines it changes\n");
-    status = 1;
-  }
-  return status;
+  goals.judge("F5 at 999998 / the newest 500 fetched",
+              runPairs(
+                  kPairs, [&] { return cpuMs([&] { return fetchNewest(*rig); }); },
+                  [&] { return openOnce(*rig); }),
+              kOpenToFetchGoal);
+  const bool small = move.mostRows <= 2 && move.mostBytes <= kMoveBytesGoal;
+  std::printf(
+      "  %-46s %zu bytes, %d rows changed (%.1f us, no goal)  goal <= %zu bytes, 2 rows  %s\n",
+      "one-line move", move.mostBytes, move.mostRows, move.time.mean() * 1e6, kMoveBytesGoal,
+      small ? "met" : "GOAL MISSED");
+  if (!small) goals.missing("one-line move", "sends more than the two lines it changes");
+  return goals.status();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog::bench {
 
@@ -78,17 +79,20 @@ class PtyProgram {
   size_t bytesRead() const { return bytesRead_; }
 
   // Sends the bytes, reading the program's output meanwhile so that neither side blocks
-  // (a paste larger than the pty's buffer waits for the program to read it). The time the
-  // last byte went in.
+  // (a paste larger than the pty's buffer waits for the program to read it). The time just
+  // before the write that put the last byte in: the program may be woken and answer before
+  // that write returns, and a stamp taken after it would make the answer look instant.
   PtyClock::time_point send(const std::string& bytes) {
     size_t done = 0;
+    PtyClock::time_point last = PtyClock::now();
     while (done < bytes.size()) {
+      last = PtyClock::now();
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += static_cast<size_t>(n);
       if (n < 0 && errno != EAGAIN && errno != EINTR) break;
       if (done < bytes.size()) readOnce(5, POLLOUT);
     }
-    return PtyClock::now();
+    return last;
   }
 
   // Reads output until `pred` holds; the time of the read that made it hold, or nothing
@@ -122,6 +126,28 @@ class PtyProgram {
       }
     }
     return std::nullopt;
+  }
+
+  // Reads output until the program has ended; the time it ended, or nothing when
+  // `timeoutMs` passed first. A pidfd wakes the wait the moment the program is gone, so that
+  // the figure is not rounded up to a polling step.
+  std::optional<PtyClock::time_point> exited(int timeoutMs = 10000) {
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    const auto end = PtyClock::now() + std::chrono::milliseconds(timeoutMs);
+    std::optional<PtyClock::time_point> at;
+    while (!at && PtyClock::now() < end) {
+      struct pollfd fds[2] = {{master_, POLLIN, 0}, {pidfd, POLLIN, 0}};
+      ::poll(fds, pidfd >= 0 ? 2 : 1, pidfd >= 0 ? 100 : 1);
+      const auto now = PtyClock::now();
+      if ((fds[0].revents & POLLIN) != 0) readOnce(0);
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        at = now;
+        pid_ = -1;
+      }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return at;
   }
 
   std::string row(int r) const {  // 1-based, as UTF-8

@@ -1,6 +1,13 @@
 // What the renderer costs in bytes and time: typing, moving the cursor, repainting a screen.
 //
 //   render_bench                          the benchmarks; counter "bytes" is bytes per frame
+//
+// Goals: the bytes of each kind of frame, counted once after the benchmarks, at most a
+// fixed count each, about 1.25 times today's for a full repaint and twice today's for the
+// small frames, and none for an unchanged frame. Bytes are what a slow line or a remote
+// terminal waits for, and a renderer gives the same count on every machine, so a fixed
+// count is a goal that fails only when the renderer sends more. Exits with 1, after a
+// `GOAL MISSED` line, when one is missed.
 //   render_bench --dump-screen=FILE       writes the logging screen for ncurses_paint
 //   render_bench --write-repaint=FILE     writes our full repaint of it, to look at or count
 #include <benchmark/benchmark.h>
@@ -10,9 +17,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/renderer.h"
 
 namespace sslog {
@@ -254,6 +262,67 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrame);
 
+struct ByteGoal {
+  std::string what;
+  double bytes;
+  double most;
+};
+
+// The mean bytes of a key typed and of one rubbed out, typing the call and back.
+std::pair<double, double> keyBytes(const RenderOptions& options) {
+  const std::vector<Frame> frames = typingFrames();
+  RendererState renderer;
+  renderFrame(renderer, frames[0], options);
+  size_t typed = 0, rubbedOut = 0;
+  for (size_t i = 1; i < frames.size(); ++i)
+    typed += renderFrame(renderer, frames[i], options).size();
+  for (size_t i = frames.size() - 1; i-- > 0;) {
+    rubbedOut += renderFrame(renderer, frames[i], options).size();
+  }
+  const auto keys = static_cast<double>(frames.size() - 1);
+  return {static_cast<double>(typed) / keys, static_cast<double>(rubbedOut) / keys};
+}
+
+// The bytes of `next` after `first` was sent.
+double bytesAfter(const Frame& first, const Frame& next) {
+  RendererState renderer;
+  renderFrame(renderer, first, kModes[0]);
+  return static_cast<double>(renderFrame(renderer, next, kModes[0]).size());
+}
+
+int judgeBytes() {
+  constexpr std::array<double, 3> kRepaint = {3500, 5200, 3200};  // today 2787, 4154, 2567
+  constexpr std::array<double, 3> kTyped = {4, 8, 4};             // today 1.8, 4.2, 1.7
+  constexpr std::array<double, 3> kRubbed = {22, 22, 34};         // today 11, 11, 17
+  std::vector<ByteGoal> goals;
+  for (size_t m = 0; m < kModes.size(); ++m) {
+    RendererState renderer;
+    const double repaint =
+        static_cast<double>(renderFrame(renderer, loggingScreen(), kModes[m]).size());
+    const auto [typed, rubbed] = keyBytes(kModes[m]);
+    const std::string mode = std::string(" (") + kModeNames[m] + ")";
+    goals.push_back({"full repaint" + mode, repaint, kRepaint[m]});
+    goals.push_back({"a key typed" + mode, typed, kTyped[m]});
+    goals.push_back({"a key rubbed out" + mode, rubbed, kRubbed[m]});
+  }
+  Frame moved = loggingScreen();
+  moved.cursorCol = kCallCol + 1;
+  Frame logged = loggingScreen(101);
+  text(logged, 18, 30, "1235", kScore);
+  goals.push_back({"the cursor moved one cell", bytesAfter(loggingScreen(), moved), 12});  // 8
+  goals.push_back({"one contact logged", bytesAfter(loggingScreen(100), logged), 900});    // 581
+  goals.push_back({"an unchanged frame", bytesAfter(loggingScreen(), loggingScreen()), 0});
+  std::printf("\nGoals: bytes per frame, at most a fixed count:\n");
+  bool met = true;
+  for (const ByteGoal& g : goals) {
+    const bool ok = g.bytes <= g.most;
+    std::printf("  %-36s %8.1f bytes  goal <= %6.0f  %s\n", g.what.c_str(), g.bytes, g.most,
+                ok ? "met" : "GOAL MISSED");
+    met = met && ok;
+  }
+  return met ? 0 : 1;
+}
+
 // The screen as text for ncurses_paint: "rows cols cursorRow cursorCol", then one line per
 // row of "codepoint:attribute" in hex, so that it needs no code page table of its own.
 bool dumpScreen(const char* path) {
@@ -295,5 +364,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return sslog::judgeBytes();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,19 +43,27 @@ constexpr std::array<std::string_view, 83> kSections = {
 
 constexpr std::array<std::string_view, 6> kBands = {"160", "80", "40", "20", "15", "10"};
 
-// n in base 36, upper case: 999998 is "LFLQ".
-inline std::string base36(int32_t n) {
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// n in base 26 as the letters A..Z: 0 is "A", 26 is "BA".
+inline std::string letters(int32_t n) {
   std::string out;
   do {
-    out.insert(out.begin(), kDigits[n % 36]);
-    n /= 36;
+    out.insert(out.begin(), static_cast<char>('A' + n % 26));
+    n /= 26;
   } while (n > 0);
   return out;
 }
 
-// Contact n's call; no two contacts share one.
-inline std::string sampleCall(int32_t n) { return "K" + base36(n); }
+// The prefixes a Sweepstakes log is full of, in turn: a log of one prefix only would let
+// a search that stops at the first letter look faster than it is.
+constexpr std::array<std::string_view, 5> kPrefixes = {"K", "W", "N", "A", "VE"};
+
+// Contact n's call: a prefix, a call-area digit and a suffix of letters, as a real call
+// is. Prefix, digit and suffix are n's remainder by 5, by 10 after that, and the rest, so
+// that no two contacts share a call.
+inline std::string sampleCall(int32_t n) {
+  return std::string(kPrefixes[static_cast<size_t>(n % 5)]) + static_cast<char>('0' + n / 5 % 10) +
+         letters(n / 50);
+}
 
 inline std::string twoDigits(int32_t v) {
   return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
@@ -162,6 +171,17 @@ inline std::unique_ptr<Rig> loadedSampleRig(std::string& failure) {
     failure = "qsoCount is " + std::to_string(rig->lg.contest.qsoCount) + ", not 999998";
   }
   return rig;
+}
+
+// The least a search for a call pays: every record's call compared in a flat copy of the
+// file, in order; the record number found, or 0.
+inline int32_t scanFlat(const std::string& file, const ContactRecord& key) {
+  for (size_t at = 0, n = 1; at + kRecordSize <= file.size(); at += kRecordSize, ++n) {
+    if (std::memcmp(file.data() + at + offsetof(ContactRecord, call), key.call, sizeof key.call) ==
+        0)
+      return static_cast<int32_t>(n);
+  }
+  return 0;
 }
 
 }  // namespace sslog::bench

@@ -2,17 +2,22 @@
 //   BM_ShowScreenImage/<picture>    decoding the picture and copying it into video memory,
 //                                   as its entry does
 //   BM_DecodeScreenImage/<picture>  the decoding alone, into the work area
-// Goal: showing a picture takes under 50 us, so that switching between the main screen,
-// the help pages and the section list is instantaneous. The program times the shows beside
-// the benchmark figures, prints the goal against them at the end and exits with 1, after a
-// "GOAL MISSED" line, when a picture misses it.
+// Goal, apart from the library's table: showing a picture at most 100 x copying the same
+// 4000 bytes of screen into video memory, the least any show pays, measured in turns with
+// it, a thousand of each a sample, the median of the pairs' ratios. The program prints the
+// goal for each picture at the end and exits with 1, after a "GOAL MISSED" line, when a
+// picture misses it.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "paired.h"
 #include "platform/headless/headless.h"
 #include "screens/screens.h"
 #include "toolkit/screen_image.h"
@@ -21,7 +26,13 @@
 namespace sslog {
 namespace {
 
-constexpr double kShowGoalSeconds = 50e-6;
+constexpr double kShowToCopyGoal = 100;
+constexpr int kPairs = 15;
+constexpr int kBatch = 1000;
+// A copy is some 60 times quicker than a show: each sample of the reference makes this many
+// times as many copies, counted as kBatch, so that both sides of a pair take about as long
+// and a machine busy with other work slows both alike.
+constexpr int kCopiesPerShow = 50;
 
 struct Picture {
   const char* name;
@@ -79,25 +90,52 @@ void decodeScreenImage(benchmark::State& state, const Picture& pic) {
   }
 }
 
-// Prints the goal against each picture; false when one missed it or could not be shown.
-bool reportGoals(const std::array<ShowFigure, kPictures.size()>& figures) {
-  bool met = true;
-  std::printf("\nGoal: a picture shown in under %.0f us\n", kShowGoalSeconds * 1e6);
+// Each picture shown a thousand times, in turns with its screen's bytes copied a thousand
+// times; false when one missed its goal or did not reach the screen whole.
+bool judgeShows(const std::array<ShowFigure, kPictures.size()>& figures) {
+  bench::Goals goals;
+  std::printf("\nGoal: subject / reference in turns, %d shows against %d copies a sample:\n",
+              kBatch, kBatch * kCopiesPerShow);
+  HeadlessBackend backend;
+  Machine m;
+  headlessMachine(m, backend);
+  Toolkit tk;
+  ToolkitAttach(tk, m);
   for (size_t i = 0; i < kPictures.size(); ++i) {
-    const ShowFigure& f = figures[i];
-    if (f.iterations == 0 && !f.failed) continue;  // left out by a filter
-    if (f.failed) {
-      std::printf("GOAL MISSED: %s could not be shown\n", kPictures[i].name);
-      met = false;
+    if (figures[i].iterations == 0 && !figures[i].failed) continue;  // left out by a filter
+    if (figures[i].failed) {
+      goals.missing(kPictures[i].name, "not shown whole");
       continue;
     }
-    std::printf("  %-24s %.2f us a show\n", kPictures[i].name, f.mean() * 1e6);
-    if (f.mean() >= kShowGoalSeconds) {
-      std::printf("GOAL MISSED: %s takes 50 us or more\n", kPictures[i].name);
-      met = false;
-    }
+    const ScreenImage& image = kPictures[i].image();
+    ShowScreenImage(tk, image, 0, 0);
+    const std::vector<uint8_t> shown = m.video.mem;
+    goals.judge(std::string(kPictures[i].name) + " shown / its bytes copied",
+                bench::runPairs(
+                    kPairs,
+                    [&]() -> std::optional<double> {
+                      const std::optional<double> ms = bench::cpuMs([&] {
+                        for (int k = 0; k < kBatch * kCopiesPerShow; ++k) {
+                          std::memcpy(m.video.mem.data(), shown.data(), shown.size());
+                          benchmark::ClobberMemory();
+                        }
+                        return true;
+                      });
+                      if (!ms) return ms;
+                      return *ms / kCopiesPerShow;
+                    },
+                    [&] {
+                      return bench::cpuMs([&] {
+                        for (int k = 0; k < kBatch; ++k) {
+                          ShowScreenImage(tk, image, 0, 0);
+                          benchmark::ClobberMemory();
+                        }
+                        return m.video.mem == shown;
+                      });
+                    }),
+                kShowToCopyGoal);
   }
-  return met;
+  return !goals.failed();
 }
 
 int run(int argc, char** argv) {
@@ -117,7 +155,7 @@ int run(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reportGoals(figures) ? 0 : 1;
+  return judgeShows(figures) ? 0 : 1;
 }
 
 }  // namespace

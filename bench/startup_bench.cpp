@@ -1,8 +1,10 @@
 // Start-up to the first frame on the headless machine: building the machine and toolkit,
 // creating the contact store, loading an empty log and drawing the first screen, until the
-// program first waits for a key. Goal: under 20 ms. The program times the runs itself,
-// prints the mean against the goal after the benchmark table and exits with 1, after a
-// `GOAL MISSED` line, when it is missed or no frame was shown.
+// program first waits for a key. No goal: it is some 40 us of building structures and one
+// frame, with nothing beside it in the same run that bounds it, and an absolute figure of
+// a shared machine is no goal. The start-up that an operator waits for is judged by
+// pty_bench, on a real pty against `cat ss.dat` and against the empty log. The program
+// exits with 1, after a `GOAL MISSED` line, only when no frame was shown.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "bench_rig.h"
-
 #include "core/contest_data.h"
 #include "core/main_loop.h"
 #include "platform/headless/headless.h"
@@ -19,8 +20,6 @@
 
 namespace sslog {
 namespace {
-
-constexpr double kGoalSeconds = 0.020;
 
 void startupToFirstFrame(benchmark::State& state, bench::Timing& t) {
   char dir[] = "/tmp/sslog-bench-XXXXXX";
@@ -63,11 +62,9 @@ int run(int argc, char** argv) {
     std::printf("GOAL MISSED: the start-up could not be measured\n");
     return 1;
   }
-  std::printf("\nGoal: start-up to the first frame %.2f ms (slowest %.2f ms), under %.0f ms\n",
-              t.mean() * 1e3, t.slowest * 1e3, kGoalSeconds * 1e3);
-  if (t.mean() < kGoalSeconds) return 0;
-  std::printf("GOAL MISSED: the start-up takes 20 ms or more\n");
-  return 1;
+  std::printf("\nStart-up to the first frame %.3f ms (slowest %.3f ms), no goal\n", t.mean() * 1e3,
+              t.slowest * 1e3);
+  return 0;
 }
 
 }  // namespace

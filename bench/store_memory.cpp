@@ -1,12 +1,16 @@
 // Resident memory of the logger after its start-up, with the store at its largest
-// capacity (999999 elements):
-//   an empty log                   goal: under 16 MB
-//   a full log, 999998 contacts    goal: under 64 MB (the records alone are 49 MB)
+// capacity (999999 elements), each against a reference of the same run:
+//   an empty log                   goal: a peak at most 1.5 x the child's own before the
+//                                  start-up (today some 1.1 x: the store of an empty log
+//                                  must not take memory it does not use)
+//   a full log, 999998 contacts    goal: a peak at most 1.3 x the size of ss.dat (today
+//                                  some 1.1 x: the records themselves and little more)
 // Each case starts up in a child process of its own, in a scratch directory of its own, so
 // that one case's memory never counts in the other's. The full log is written by this
 // parent process a little at a time before the child is made: the child inherits the
 // parent's memory, and does nothing but start up.
 // MB here is 1000000 bytes. The goal holds for the peak (VmHWM), which bounds VmRSS too.
+// Memory is counted, not timed: one start-up a case is the figure.
 // Exit status 1, after a "GOAL MISSED" line, when a goal is missed or a case fails.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,7 +144,7 @@ std::string reportFromChild(int32_t contacts, ChildReport& report) {
 struct Case {
   const char* title;
   int32_t contacts;
-  double goalMb;
+  double goal;  // x the reference
 };
 
 // One case in its own scratch directory; false when its goal is missed or it fails.
@@ -166,9 +170,14 @@ bool runCase(const Case& c) {
               megabytes(r.before.hwmKb));
   std::printf("  after the start-up   VmRSS %6.1f MB  VmHWM %6.1f MB  (%d contacts loaded)\n",
               megabytes(r.after.rssKb), megabytes(r.after.hwmKb), r.qsoCount);
-  const bool met = megabytes(r.after.hwmKb) < c.goalMb;
-  std::printf("  %s: peak %.1f MB, goal under %.0f MB\n", met ? "goal met" : "GOAL MISSED",
-              megabytes(r.after.hwmKb), c.goalMb);
+  // The empty log against the child before its start-up, the full one against its file.
+  const double referenceMb =
+      c.contacts == 0 ? megabytes(r.before.hwmKb) : c.contacts * double{kRecordSize} / 1e6;
+  const double ratio = megabytes(r.after.hwmKb) / referenceMb;
+  const bool met = referenceMb > 0 && ratio <= c.goal;
+  std::printf("  %s: peak %.1f MB / %.1f MB %s = %.2f x, goal <= %.2f x\n",
+              met ? "goal met" : "GOAL MISSED", megabytes(r.after.hwmKb), referenceMb,
+              c.contacts == 0 ? "before the start-up" : "of ss.dat", ratio, c.goal);
   return met;
 }
 
@@ -178,8 +187,8 @@ bool runCase(const Case& c) {
 int main() {
   using sslog::bench::Case;
   const Case cases[] = {
-      {"Empty log", 0, 16.0},
-      {"Full log, 999998 contacts in ss.dat", sslog::bench::kFullLogContacts, 64.0},
+      {"Empty log", 0, 1.5},
+      {"Full log, 999998 contacts in ss.dat", sslog::bench::kFullLogContacts, 1.3},
   };
   bool met = true;
   for (const Case& c : cases) met = sslog::bench::runCase(c) && met;

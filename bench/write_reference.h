@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "bench_rig.h"
+#include "paired.h"
 #include "platform/files.h"
 
 namespace sslog::bench {
@@ -35,7 +37,8 @@ inline std::string takeFirstRun(const char* written, const char* plain, std::str
   if (!fileReadAll(written, bytes).ok()) return std::string("no ") + written;
   const int error = writeOnce(plain, bytes);
   ::unlink(plain);
-  return error == 0 ? std::string() : "the plain write failed: " + std::string(std::strerror(error));
+  return error == 0 ? std::string()
+                    : "the plain write failed: " + std::string(std::strerror(error));
 }
 
 // The reference: one write() to a new file each time (the old one removed untimed).
@@ -63,8 +66,8 @@ inline void writeBytesRuns(benchmark::State& state, Timing& t, const char* name,
 // before is removed untimed, since freeing its pages is the same work for any writer that
 // replaces a file. What the timed runs wrote must be `bytes`, the reference's.
 template <class Once>
-void writerRuns(benchmark::State& state, Timing& t, const char* written,
-                const std::string& bytes, Once&& once) {
+void writerRuns(benchmark::State& state, Timing& t, const char* written, const std::string& bytes,
+                Once&& once) {
   std::string failure;
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,6 +87,39 @@ void writerRuns(benchmark::State& state, Timing& t, const char* written,
     state.SkipWithError(failure.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// The goal's pairs: the plain write of `bytes` to `plain`, then the writer under test
+// writing `written` by `once` (its failure, or an empty string), each to a new file (the
+// old one removed untimed), in turns. What the writer wrote last must be `bytes`, or every
+// pair is thrown away.
+template <class Once>
+Paired pairedWrites(int pairs, const char* plain, const char* written, const std::string& bytes,
+                    Once&& once) {
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  Paired p = runPairs(
+      pairs,
+      [&]() -> std::optional<double> {
+        ::unlink(plain);
+        const auto start = Clock::now();
+        const int error = writeOnce(plain, bytes);
+        const auto took = Clock::now() - start;
+        return error == 0 ? std::optional<double>(seconds(took) * 1e3) : std::nullopt;
+      },
+      [&]() -> std::optional<double> {
+        ::unlink(written);
+        const auto start = Clock::now();
+        const std::string failure = once();
+        const auto took = Clock::now() - start;
+        return failure.empty() ? std::optional<double>(seconds(took) * 1e3) : std::nullopt;
+      });
+  ::unlink(plain);
+  std::string got;
+  if (!fileReadAll(written, got).ok() || got != bytes) {
+    std::printf("  %s differs from the first one written: its pairs are thrown away\n", written);
+    p = Paired{};
+  }
+  return p;
 }
 
 }  // namespace sslog::bench

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "toolkit/image_format.h"
 #include "toolkit/screen_image_state.h"
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/contact_record.h"
 #include "core/contest_file.h"
-#include "core/entry_form.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/plain_screen.h"

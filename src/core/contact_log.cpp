@@ -1,5 +1,7 @@
 #include "core/contact_log.h"
 
+#include <cstring>
+
 namespace sslog {
 namespace {
 
@@ -25,16 +27,25 @@ int getContact(const ContactLog& log, int32_t n, ContactRecord& record) {
   return storeGet(log.stores, log.storeHandle, n, &record);
 }
 
-int putContact(ContactLog& log, int32_t n, const ContactRecord& record) {
-  if (!log.calls.built && log.sectionsThrough < 0) {
-    return storePut(log.stores, log.storeHandle, n, &record);
-  }
-  // What the element held, for the index to let go of: a put the store refuses would
-  // have found no element to get either.
+// Whether `record` put as contact n may change what a renumbering makes of the log.
+bool changesNumbering(const ContactLog& log, int32_t n, const ContactRecord& record) {
   ContactRecord before = blankRecord();
-  if (getContact(log, n, before) != 0) return storePut(log.stores, log.storeHandle, n, &record);
+  if (getContact(log, n, before) != 0) return true;
+  return std::memcmp(before.section, record.section, sizeof before.section) != 0 ||
+         std::memcmp(before.multNumber, record.multNumber, sizeof before.multNumber) != 0;
+}
+
+int putContact(ContactLog& log, int32_t n, const ContactRecord& record) {
+  const bool renumbers = !log.numberingDue && changesNumbering(log, n, record);
+  // What the element held, for the call index and the sections seen to let go of.
+  ContactRecord before = blankRecord();
+  const bool indexed =
+      (log.calls.built || log.sectionsThrough >= 0) && getContact(log, n, before) == 0;
   const int put = storePut(log.stores, log.storeHandle, n, &record);
-  if (put == 0) notePut(log, n, before, record);
+  if (put != 0) return put;
+  noteChanged(log, n);
+  if (renumbers) log.numberingDue = true;
+  if (indexed) notePut(log, n, before, record);
   return put;
 }
 
@@ -42,10 +53,13 @@ ContactAdd addContact(ContactLog& log, const ContactRecord& record) {
   ContactAdd add;
   add.number = log.qsoCount + 1;
   // The store must hold it before it gets a number: a full store refuses the contact.
+  // Numbered as it comes, the new contact leaves the numbering as a renumbering makes it.
+  const bool due = log.numberingDue;
   add.stored = putContact(log, add.number, record);
   if (add.stored != 0) return add;
   log.qsoCount = add.number;
   add.multiplier = numberNewContact(log);
+  if (add.multiplier.got == 0 && add.multiplier.put == 0) log.numberingDue = due;
   add.written = writeContact(log, record, add.number);
   return add;
 }
@@ -63,7 +77,7 @@ ContactReplace replaceContact(ContactLog& log, int32_t n, const ContactRecord& r
 
 LogSave saveLog(ContactLog& log) {
   LogSave save;
-  save.renumbered = renumberContacts(log);
+  if (log.numberingDue) save.renumbered = renumberContacts(log);
   save.written = writeAllContacts(log);
   return save;
 }

@@ -34,6 +34,7 @@ struct ContestPreload {
   int32_t held = 0;         // of those, in the block (the most the largest store holds)
   bool identified = false;  // the file was there, and `file` says which it was
   FileIdentity file;
+  int64_t modified = 0;  // its settled modification time (fileSettledModified), or 0
 };
 
 // ss.dat as this program last left it: after the load, and after each of its own writes.
@@ -45,6 +46,16 @@ struct LogFileState {
   // The file is not the store's log and a write that was to make it so failed: the next
   // write writes it whole.
   bool wholeDue = false;
+  // The contacts the store may hold otherwise than the file (put since their last write,
+  // renumbered, or a write of theirs failed), in no order, maybe more than once: the
+  // write at the end writes these and nothing else.
+  std::vector<int32_t> changed;
+  // The file's modification time as this program's last write stamped it (or as the load
+  // found it, long settled); 0: not known. Another program that wrote into the file in
+  // place, leaving its length, changed it: the end then holds every record against the
+  // file (`compareDue`), as it must when `stamp` is not known.
+  int64_t stamp = 0;
+  bool compareDue = false;
 };
 
 struct ContactLog {
@@ -61,6 +72,10 @@ struct ContactLog {
   FileFaults* faults = nullptr;  // the file layer's fault plan, for the tests; none: real
   ContestPreload preload;
   LogFileState logFile;
+  // The multiplier numbers may not be as a renumbering would make them: a contact was put
+  // with another section or number than the store had, or the last renumbering could not
+  // have every contact. The full save renumbers only then.
+  bool numberingDue = true;
   // Kept by every put, so that neither the dupe search nor a new contact's multiplier
   // needs a pass over the log: each call's first contact (built at the first dupe
   // search), and the sections of elements 0..sectionsThrough, which the renumbering pass
@@ -130,7 +145,10 @@ void notePut(ContactLog& log, int32_t n, const ContactRecord& before, const Cont
 // Element n's call as the call index reads it.
 CallSource storeCalls(const ContactLog& log);
 
-// ---- ss.dat (contest_file.cpp)
+// ---- ss.dat (log_file.cpp)
+
+// Contact n is to go to the file at the next write of what changed (see LogFileState).
+void noteChanged(ContactLog& log, int32_t n);
 
 // Contacts in a file of `bytes` bytes: the length / 49, rounded to the nearest whole number.
 int32_t recordCountForLength(int64_t bytes);
@@ -169,15 +187,19 @@ struct LogWrite {
 
 // Writes `record` as record n and syncs it, through the journal. Records before n that the
 // file does not have yet are written first, from the store; a failure leaves the file as
-// it was, so it always holds whole records with no hole. A file that is not the one this
-// program last left, or not of the length it left it (another program replaced it, cut it
-// short or wrote more into it), gets the store's whole log instead, cut after it; a whole
+// it was, so it always holds whole records with no hole. A new contact just past the
+// file's end overwrites nothing and needs no journal: it is appended and synced, once (a
+// power loss in the middle leaves a cut append that the next start sets aside). A file that is not
+// the one this program last left, or not of the length it left it (another program replaced it, cut
+// it short or wrote more into it), gets the store's whole log instead, cut after it; a whole
 // rewrite that fails is done again at the next write.
 LogWrite writeContact(ContactLog& log, const ContactRecord& record, int32_t n);
 
 // Writes the records of 1..qsoCount that the file does not hold as the store does, in
-// place, through the journal, synced. A record the store cannot give is left as the file
-// has it. A file changed behind the logger's back is cut after the log too.
+// place, through the journal, synced: the contacts noted as changed, those the file does
+// not have yet, and nothing when nothing changed. The bytes of one contact that lie in one
+// sector of the file need no journal. A record the store cannot give is left as the file
+// has it. A file changed behind the logger's back gets the whole log, cut after it.
 LogWrite writeAllContacts(ContactLog& log);
 
 // Writes records 1..qsoCount from the store into a new file at `path`, in the form of the
@@ -189,10 +211,19 @@ FileResult writeRescueFile(ContactLog& log, const std::string& path);
 // against a power loss in the middle of a record.
 std::string contestJournal(const std::string& dataFile);
 
+// The file beside the log (ss.cut beside ss.dat) that takes the remains of an append a
+// power loss cut short, so that no bytes of the log are ever thrown away.
+std::string contestCutAside(const std::string& dataFile);
+
 // At the start, before the one read of the log: the write in place a power loss cut short
-// is finished from its journal. A failure refuses the start (the log may hold a record cut
-// in two).
-FileResult finishContestWrite(const std::string& name, FileFaults* faults = nullptr);
+// is finished from its journal, and the remains of a new contact's append that a power
+// loss cut (a last record that holds NUL bytes where a sector of it never reached the
+// disk, or a piece of one that ends at a sector's end) are moved to contestCutAside: that
+// contact was never acknowledged, and a record cut in two is no contact. `movedAside`, when
+// given, says how many bytes went there (0: none). A failure refuses the start (the log
+// may hold a record cut in two).
+FileResult finishContestWrite(const std::string& name, FileFaults* faults = nullptr,
+                              int64_t* movedAside = nullptr);
 
 // ---- the multipliers (multipliers.cpp)
 
@@ -251,7 +282,8 @@ struct LogSave {
   LogWrite written;
 };
 
-// Renumbers, then rewrites every contact to ss.dat.
+// Renumbers (where the numbering may be out of date: numberingDue), then writes to ss.dat
+// what the file does not hold as the store does.
 LogSave saveLog(ContactLog& log);
 
 }  // namespace sslog

@@ -62,6 +62,10 @@ std::string fieldText(const char (&field)[N]) {
   return std::string(field, N);
 }
 
+// The value a field's text counts for (a check, an off time): its leading decimal
+// number, rounded to a whole number; 0 when it does not start with one.
+int checkValue(const std::string& check);
+
 // The own serial number as the record keeps it: a blank and the digits, cut to five
 // characters (contact 12345 keeps " 1234").
 void setMyNumber(ContactRecord& record, int32_t number);

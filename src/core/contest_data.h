@@ -57,6 +57,9 @@ struct Logger {
   PickLayer pick;  // the pick list's and mouse layer's own state
   // The UTC dialogue at this start even though the log has contacts (--set-clock).
   bool askClock = false;
+  // Bytes at the end of the log that a power loss left of a contact's append and that
+  // were moved aside before the log was read: the start says so once the log is in.
+  int64_t cutAside = 0;
   // Folders for a rescue file when the end cannot write the log here; none: no rescue.
   std::vector<std::string> rescueFolders;
 };

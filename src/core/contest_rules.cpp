@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
-#include <cstdlib>
 
+#include "core/contact_record.h"
 #include "core/message_codes.h"
 #include "screens/screens.h"
 
@@ -150,22 +149,6 @@ std::string ruleNamesJoined(std::string_view between, std::string_view last) {
     out += kRuleSets[i].name;
   }
   return out;
-}
-
-int checkValue(const std::string& check) {
-  // Blanks are skipped, then an optional sign, digits and a decimal part.
-  const size_t first = check.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
-  size_t end = first;
-  if (check[end] == '+' || check[end] == '-') ++end;
-  end = std::min(check.find_first_not_of("0123456789", end), check.size());
-  if (end < check.size() && check[end] == '.') {
-    end = std::min(check.find_first_not_of("0123456789", end + 1), check.size());
-  }
-  const std::string number = check.substr(first, end - first);
-  const double value = std::strtod(number.c_str(), nullptr);
-  // Halves go to the even number, as every rounding of the program does.
-  return static_cast<int>(std::nearbyint(value));
 }
 
 bool isValidCheck(ContestRules rules, const std::string& check) {

@@ -71,10 +71,6 @@ std::vector<std::string> sectionsOf(const RuleSet& set);
 // ", " and " nor " give "1990 nor current", "|" and "|" an option's "1990|current".
 std::string ruleNamesJoined(std::string_view between, std::string_view last);
 
-// The value a check counts for: its leading decimal number, rounded to a whole number;
-// 0 when it does not start with one.
-int checkValue(const std::string& check);
-
 // A check is the last two digits of the year of the first licence, in the set's range:
 // 1..99, and under today's 00 as well (2000), typed as 0 or 00. The check is counted by
 // its leading number, so 5A counts as 5; text without one is never a check.

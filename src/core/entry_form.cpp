@@ -1,16 +1,12 @@
 #include "core/entry_form.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 #include "core/bands.h"
 #include "core/break_exit.h"
 #include "core/contest_rules.h"
-#include "core/key_actions.h"
 #include "core/message_line.h"
 #include "core/multipliers.h"
 #include "core/record_columns.h"
@@ -316,8 +312,6 @@ int firstEmptyField(const Logger& lg) {
   if (trimmed(r.section).empty()) return kSectionField;
   return kLeaveForm;
 }
-
-int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 : -1; }
 
 void showRecord(Logger& lg) {
   const char* bytes = reinterpret_cast<const char*>(&lg.record);

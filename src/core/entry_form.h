@@ -43,12 +43,8 @@ bool putsEntryAside(const ToolkitParams& p, EntryMode mode, int next);
 // leaves.
 int nextField(const Logger& lg, int field);
 
-// 1 when call, his number, precedence, check and section each hold more than blanks;
-// -1 otherwise.
-int isComplete(const Logger& lg);
-
-// The first of those fields, in the form's order, that holds only blanks; kLeaveForm when
-// none does.
+// The first of call, his number, precedence, check and section, in the form's order,
+// that holds only blanks; kLeaveForm when each holds more.
 int firstEmptyField(const Logger& lg);
 
 // Every field of the record buffer at Row in TextAttr, each at its full width.

@@ -9,6 +9,7 @@
 #include "core/entry_form.h"
 #include "core/log_sheet.h"
 #include "core/message_line.h"
+#include "core/multipliers.h"
 #include "core/pick_contact.h"
 #include "core/plain_screen.h"
 #include "core/record_columns.h"
@@ -142,13 +143,18 @@ void changeBand(Logger& lg) {
   if (!typed.empty()) lg.contest.currentBand = typed;
 }
 
-void writeSheetAndSay(Logger& lg) {
+SortResult writeSheetAndSay(Logger& lg) {
   Machine& m = *lg.tk->machine;
-  if (!writeLogSheet(lg, airMinutes(lg.contest.airTime, m)).ok()) return;
+  // The sheet lists the worked sections sorted; a list that would not sort cannot be
+  // trusted, and the loop ends the program on it. Sorted here, the sheet's own sort of
+  // the same range cannot fail.
+  if (const SortResult sorted = sortWorkedSections(lg); !sorted.ok()) return sorted;
+  if (!writeLogSheet(lg, airMinutes(lg.contest.airTime, m)).ok()) return {};
   const std::string said = "Log Sheet written to ";
   showMessageText(lg, said + shownSheetName(kMessageTextWidth - said.size()));
   // Past the next form's start, which would cover it at once.
   lg.entry.holdMessage = true;
+  return {};
 }
 
 }  // namespace sslog

@@ -23,7 +23,7 @@ void changeBand(Logger& lg);
 
 // F10: the log sheet written, and the message line says where, past the next form's
 // start. A sheet that cannot be written says so on its error screen instead.
-void writeSheetAndSay(Logger& lg);
+SortResult writeSheetAndSay(Logger& lg);
 
 // The status-line clock right of "Time :", started again after a modal screen.
 void startStatusClock(Logger& lg);

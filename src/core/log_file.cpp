@@ -101,6 +101,15 @@ struct Changes {
   std::vector<std::pair<int32_t, size_t>> runs;  // first record, where in `bytes`
 };
 
+// The modification time of the log as it is read: a write by another program after it
+// gives the file another. One changed just now might be changed again within the same
+// tick of the system's clock for file times, unseen: it is stamped first (fileStamp), and
+// only then read. 0 where neither can be had.
+void stampForLoad(OpenFile& file, int64_t& modified) {
+  fileSettledModified(file, modified);
+  if (modified == 0) fileStamp(file, modified);
+}
+
 // The file's records read a block at a time, for a pass in record order.
 struct FileBlocks {
   explicit FileBlocks(OpenFile& f) : file(f) {}
@@ -125,6 +134,16 @@ struct FileBlocks {
   }
 };
 
+// The pieces of the runs, once `bytes` is complete.
+void makePieces(Changes& out) {
+  for (size_t i = 0; i < out.runs.size(); ++i) {
+    const size_t from = out.runs[i].second;
+    const size_t to = i + 1 < out.runs.size() ? out.runs[i + 1].second : out.bytes.size();
+    out.pieces.push_back(
+        {int64_t{out.runs[i].first - 1} * kRecordSize, out.bytes.data() + from, to - from});
+  }
+}
+
 FileResult changedRecords(const ContactLog& log, OpenFile& file, Changes& out, StoreMiss& missing) {
   FileBlocks held(file);
   FileResult r = fileLength(file, held.size);
@@ -140,12 +159,7 @@ FileResult changedRecords(const ContactLog& log, OpenFile& file, Changes& out, S
       },
       [](int32_t) {});
   if (r.ok()) r = held.r;
-  for (size_t i = 0; i < out.runs.size(); ++i) {
-    const size_t from = out.runs[i].second;
-    const size_t to = i + 1 < out.runs.size() ? out.runs[i + 1].second : out.bytes.size();
-    out.pieces.push_back(
-        {int64_t{out.runs[i].first - 1} * kRecordSize, out.bytes.data() + from, to - from});
-  }
+  makePieces(out);
   return r;
 }
 
@@ -163,6 +177,108 @@ FileResult writeChanges(const ContactLog& log, OpenFile& file, StoreMiss& missin
   Changes changes;
   FileResult r = changedRecords(log, file, changes, missing);
   if (r.ok()) r = fileWriteJournaled(file, contestJournal(log.dataFile), changes.pieces);
+  return r;
+}
+
+// The contacts to write at the end, in record order, each once: those noted as changed,
+// those past the file's whole records (a write of theirs failed), and those the store
+// cannot hold, which are reported again as every pass over the log reports them.
+std::vector<int32_t> contactsToWrite(const ContactLog& log, int64_t fileSize) {
+  std::vector<int32_t> list;
+  for (const int32_t n : log.logFile.changed) {
+    if (n >= 1 && n <= log.qsoCount) list.push_back(n);
+  }
+  const auto held = static_cast<int32_t>(std::min<int64_t>(fileSize / kRecordSize, log.qsoCount));
+  for (int32_t n = std::min(held + 1, std::max(log.capacity, 1)); n <= log.qsoCount; ++n) {
+    list.push_back(n);
+  }
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  return list;
+}
+
+// Of the contacts `list` (in record order), the ones the file does not hold as the store
+// does, gathered as runs: each stretch of them read from the file once, just its bytes. A
+// contact the store cannot give is left as the file has it, and stays noted.
+FileResult changedAmong(const ContactLog& log, OpenFile& file, const std::vector<int32_t>& list,
+                        Changes& out, StoreMiss& missing, std::vector<int32_t>& unwritten) {
+  std::vector<std::pair<int32_t, ContactRecord>> stored;
+  ContactRecord record = blankRecord();
+  for (const int32_t n : list) {
+    if (const int got = getContact(log, n, record); got != 0) {
+      missing.note(n, got);
+      unwritten.push_back(n);
+    } else {
+      stored.emplace_back(n, record);
+    }
+  }
+  FileResult r;
+  std::vector<char> there;
+  int32_t lastChanged = -1;
+  for (size_t i = 0, end = 0; r.ok() && i < stored.size(); i = end) {
+    end = i + 1;
+    while (end < stored.size() && stored[end].first == stored[end - 1].first + 1) ++end;
+    there.assign((end - i) * kRecordSize, '\0');
+    size_t got = 0;
+    r = fileReadAt(file, int64_t{stored[i].first - 1} * kRecordSize, there.data(), there.size(),
+                   got);
+    for (size_t k = i; r.ok() && k < end; ++k) {
+      const size_t at = (k - i) * kRecordSize;
+      const int32_t n = stored[k].first;
+      if (at + kRecordSize <= got &&
+          std::memcmp(there.data() + at, &stored[k].second, kRecordSize) == 0)
+        continue;
+      if (lastChanged != n - 1) out.runs.emplace_back(n, out.bytes.size());
+      appendRecord(out.bytes, stored[k].second);
+      lastChanged = n;
+    }
+  }
+  makePieces(out);
+  return r;
+}
+
+// A single contact's write whose changed bytes lie in one sector of the file, inside its
+// length: just those bytes, in `span`. Such a write cannot be cut in two.
+bool oneSectorSpan(OpenFile& file, int64_t size, const Changes& changes, FilePiece& span) {
+  if (changes.pieces.size() != 1 || changes.pieces[0].size != kRecordSize) return false;
+  const FilePiece& p = changes.pieces[0];
+  if (p.offset + kRecordSize > size) return false;
+  char there[kRecordSize];
+  size_t got = 0;
+  if (!fileReadAt(file, p.offset, there, kRecordSize, got).ok() || got != kRecordSize) return false;
+  size_t from = 0, to = kRecordSize;
+  while (from < to && there[from] == p.data[from]) ++from;
+  while (to > from && there[to - 1] == p.data[to - 1]) --to;
+  span = {p.offset + static_cast<int64_t>(from), p.data + from, to - from};
+  return inOneSector(span.offset, span.size);
+}
+
+// The changes written in place. A journal an earlier write left is carried out first, so
+// that no start after this can put older bytes over these. Then the bytes of one contact
+// that lie in one sector are written straight and synced (the disk writes a sector whole
+// or not); anything more goes through the journal.
+FileResult writeInPlace(const ContactLog& log, OpenFile& file, int64_t size,
+                        const Changes& changes) {
+  const std::string journal = contestJournal(log.dataFile);
+  FileResult r = fileWriteJournaled(file, journal, {});
+  if (!r.ok() || changes.pieces.empty()) return r;
+  if (FilePiece span; oneSectorSpan(file, size, changes, span)) {
+    r = fileWriteWhole(file, span.offset, span.data, span.size);
+    return r.ok() ? fileSync(file) : r;
+  }
+  return fileWriteJournaled(file, journal, changes.pieces);
+}
+
+// The contacts noted as changed (and those the file lacks) that the file does not hold as
+// the store does, written in place; the file is read only where they lie. `unwritten`: the
+// ones still to write after a success.
+FileResult writeNoted(const ContactLog& log, OpenFile& file, StoreMiss& missing,
+                      std::vector<int32_t>& unwritten) {
+  int64_t size = 0;
+  FileResult r = fileLength(file, size);
+  Changes changes;
+  if (r.ok()) r = changedAmong(log, file, contactsToWrite(log, size), changes, missing, unwritten);
+  if (r.ok()) r = writeInPlace(log, file, size, changes);
   return r;
 }
 
@@ -184,6 +300,7 @@ FileResult writeWholeLog(const ContactLog& log, OpenFile& file, StoreMiss& missi
 FileResult finishWrite(ContactLog& log, OpenFile& file, FileResult r, bool whole) {
   FileIdentity now;
   const bool seen = fileIdentity(file, now).ok();
+  fileStamp(file, log.logFile.stamp);
   if (r.ok()) r = whole ? fileSyncClose(file) : fileClose(file);
   log.logFile.known = seen;
   log.logFile.left = now;
@@ -197,13 +314,24 @@ void noteLoadedFile(ContactLog& log, const ContestPreload& pre) {
   if (pre.identified) {
     log.logFile.known = true;
     log.logFile.left = pre.file;
+    log.logFile.stamp = pre.modified;
     return;
   }
   OpenFile file;
   int64_t size = 0;
   if (fileOpenRead(log.faults, log.dataFile, file, size).ok()) {
     log.logFile.known = fileIdentity(file, log.logFile.left).ok();
+    stampForLoad(file, log.logFile.stamp);
   }
+}
+
+// Whether the file, open for a write, may hold bytes that another program wrote in place
+// since this one last stamped it: the end must then hold every record against it.
+void noteForeignWrite(ContactLog& log, OpenFile& file) {
+  int64_t modified = 0;
+  const bool same =
+      log.logFile.stamp != 0 && fileModified(file, modified).ok() && modified == log.logFile.stamp;
+  if (!same) log.logFile.compareDue = true;
 }
 
 // The contacts the store can hold become its elements where they lie. The first one it
@@ -217,6 +345,86 @@ int takePreloaded(ContactLog& log, ContestPreload& pre) {
   if (stored < pre.records) put = putContact(log, stored + 1, preloadedRecord(pre, stored + 1));
   log.qsoCount = pre.records;
   return put;
+}
+
+// A new contact just past the file's end, appended and synced once. Nothing is
+// overwritten, so no journal: a power loss before the sync is done leaves the file without
+// the record, or with it whole, or with the remains of a cut append, which the next start
+// sets aside (cutAppendTail). A journal an earlier write left is carried out first. A sync
+// that fails takes the record off again, so that the next write writes it once more.
+FileResult appendSynced(const ContactLog& log, OpenFile& file, int64_t at,
+                        const std::vector<char>& block) {
+  FileResult r = fileWriteJournaled(file, contestJournal(log.dataFile), {});
+  if (r.ok()) r = fileWriteWhole(file, at, block.data(), block.size());
+  if (!r.ok()) return r;
+  r = fileSync(file);
+  if (!r.ok()) fileCut(file, at);
+  return r;
+}
+
+// Records first..n went to the file: they are as the store holds them, but for record n
+// where the store holds it otherwise (the multiplier number it got after it was written).
+void noteWritten(ContactLog& log, int32_t first, int32_t n, const ContactRecord& record) {
+  std::erase_if(log.logFile.changed, [&](int32_t k) { return k >= first && k <= n; });
+  ContactRecord stored = blankRecord();
+  if (getContact(log, n, stored) == 0 && std::memcmp(&stored, &record, kRecordSize) != 0) {
+    noteChanged(log, n);
+  }
+}
+
+// Whether the `size` bytes hold a NUL byte: never in a record typed, always where a
+// sector of an append never reached the disk.
+bool holdsNul(const char* bytes, size_t size) { return std::memchr(bytes, '\0', size) != nullptr; }
+
+// The bytes at the end of a log of `size` bytes that an append cut by a power loss left,
+// or 0: the first part of a record that ends at a sector's end (the rest never landed), or
+// a last record whose piece in some sector is all NUL bytes (that sector never landed, the
+// new length did) while its other piece holds none. Anything else is the log as it is.
+FileResult cutAppendTail(OpenFile& file, int64_t size, int64_t& tail) {
+  tail = 0;
+  const int64_t part = size % kRecordSize;
+  if (part != 0) {
+    if (size % kDiskSector == 0) tail = part;
+    return {};
+  }
+  if (size == 0) return {};
+  const int64_t start = size - kRecordSize;
+  char last[kRecordSize];
+  size_t got = 0;
+  if (FileResult r = fileReadAt(file, start, last, kRecordSize, got); !r.ok()) return r;
+  if (got != kRecordSize) return {};
+  const auto split =
+      static_cast<size_t>(std::min(size, (start / kDiskSector + 1) * kDiskSector) - start);
+  bool lost = false;
+  for (const auto& [from, to] : {std::pair<size_t, size_t>{0, split}, {split, kRecordSize}}) {
+    const size_t nul = static_cast<size_t>(std::count(last + from, last + to, '\0'));
+    if (nul != 0 && nul != to - from) return {};  // NUL bytes that no lost sector leaves
+    lost = lost || (to > from && nul == to - from);
+  }
+  if (lost) tail = kRecordSize;
+  return {};
+}
+
+// The last `tail` bytes of the log added to the end of the file beside it, synced, and
+// only then cut off the log (a power loss between the two finds them again at the next
+// start, and ss.cut already ending with them).
+FileResult setAside(const std::string& name, FileFaults* faults, OpenFile& log, int64_t size,
+                    int64_t tail) {
+  std::string bytes(static_cast<size_t>(tail), '\0');
+  size_t got = 0;
+  FileResult r = fileReadAt(log, size - tail, bytes.data(), bytes.size(), got);
+  const std::string aside = contestCutAside(name);
+  std::string kept;
+  if (r.ok()) r = fileReadAll(faults, aside, kept);
+  if (r.error == ENOENT) r = {};
+  const bool there = kept.size() >= bytes.size() &&
+                     kept.compare(kept.size() - bytes.size(), bytes.size(), bytes) == 0;
+  if (r.ok() && !there) r = fileReplace(faults, aside, kept + bytes);
+  OpenFile file;
+  if (r.ok()) r = fileOpenWrite(faults, name, file);
+  if (r.ok()) r = fileCut(file, size - tail);
+  if (r.ok()) r = fileSyncClose(file);
+  return r;
 }
 
 // ss.dat open for a write, or why not.
@@ -233,9 +441,26 @@ std::string contestJournal(const std::string& dataFile) {
   return (hasExtension ? dataFile.substr(0, dot) : dataFile) + ".jnl";
 }
 
-FileResult finishContestWrite(const std::string& name, FileFaults* faults) {
-  return fileFinishJournal(faults, name, contestJournal(name));
+std::string contestCutAside(const std::string& dataFile) {
+  const std::string journal = contestJournal(dataFile);
+  return journal.substr(0, journal.size() - 4) + ".cut";
 }
+
+FileResult finishContestWrite(const std::string& name, FileFaults* faults, int64_t* movedAside) {
+  if (movedAside != nullptr) *movedAside = 0;
+  FileResult r = fileFinishJournal(faults, name, contestJournal(name));
+  OpenFile file;
+  int64_t size = 0, tail = 0;
+  if (!r.ok()) return r;
+  // A log that cannot be opened is for the read that follows to report.
+  if (!fileOpenRead(faults, name, file, size).ok()) return {};
+  r = cutAppendTail(file, size, tail);
+  if (r.ok() && tail > 0) r = setAside(name, faults, file, size, tail);
+  if (r.ok() && movedAside != nullptr) *movedAside = tail;
+  return r;
+}
+
+void noteChanged(ContactLog& log, int32_t n) { log.logFile.changed.push_back(n); }
 
 int32_t recordCountForLength(int64_t bytes) {
   return static_cast<int32_t>(divideRounded(bytes, kRecordSize));
@@ -249,6 +474,7 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   if (r.error == ENOENT) r = {};  // an empty log, created at the load
   pre.done = r.ok();
   if (r.ok() && file.fd >= 0) pre.identified = fileIdentity(file, pre.file).ok();
+  if (pre.identified) stampForLoad(file, pre.modified);
   if (!r.ok() || size == 0) return r;
   pre.records = recordCountForLength(size);
   pre.held = std::min(pre.records, kMaxCapacity - 1);
@@ -296,20 +522,32 @@ LogWrite writeContact(ContactLog& log, const ContactRecord& record, int32_t n) {
   if (!w.file.ok()) return w;
   // A file changed behind the logger's back gets the store's whole log, the contact in it.
   w.whole = changedBehind(log, file) || log.logFile.wholeDue;
+  noteForeignWrite(log, file);
   FileResult& r = w.file;
   int64_t size = 0;
+  int32_t first = n;
   if (w.whole) {
     r = writeWholeLog(log, file, w.missing);
   } else if (r = fileLength(file, size); r.ok()) {
     // Contacts the file does not have yet (their write failed on a full disk) go first, in
     // order: a record written past them would leave a hole that loads as an empty contact.
-    const int32_t first = static_cast<int32_t>(std::min<int64_t>(size / kRecordSize + 1, n));
+    first = static_cast<int32_t>(std::min<int64_t>(size / kRecordSize + 1, n));
     std::vector<char> block = storedRecords(log, first, n - 1);
     appendRecord(block, record);
-    r = fileWriteJournaled(file, contestJournal(log.dataFile),
-                           {{int64_t{first - 1} * kRecordSize, block.data(), block.size()}});
+    const int64_t at = int64_t{first - 1} * kRecordSize;
+    // Only the one new record past the end, typed (no NUL byte), goes without the journal:
+    // the next start can tell its remains, and nothing else, from a contact.
+    if (at == size && first == n && !holdsNul(block.data(), block.size())) {
+      r = appendSynced(log, file, at, block);
+    } else {
+      r = fileWriteJournaled(file, contestJournal(log.dataFile),
+                             {{at, block.data(), block.size()}});
+    }
   }
   r = finishWrite(log, file, r, w.whole);
+  if (r.ok() && w.whole) log.logFile.changed.clear();
+  if (r.ok() && w.whole) log.logFile.compareDue = false;
+  if (r.ok() && !w.whole) noteWritten(log, first, n, record);
   return w;
 }
 
@@ -319,8 +557,18 @@ LogWrite writeAllContacts(ContactLog& log) {
   w.file = openForWrite(log, file);
   if (!w.file.ok()) return w;
   w.whole = changedBehind(log, file) || log.logFile.wholeDue;
-  w.file = w.whole ? writeWholeLog(log, file, w.missing) : writeChanges(log, file, w.missing);
+  noteForeignWrite(log, file);
+  const bool compare = w.whole || log.logFile.compareDue;
+  std::vector<int32_t> unwritten;
+  if (w.whole) {
+    w.file = writeWholeLog(log, file, w.missing);
+  } else {
+    w.file =
+        compare ? writeChanges(log, file, w.missing) : writeNoted(log, file, w.missing, unwritten);
+  }
   w.file = finishWrite(log, file, w.file, w.whole);
+  if (w.file.ok()) log.logFile.changed = std::move(unwritten);
+  if (w.file.ok() && compare) log.logFile.compareDue = false;
   return w;
 }
 

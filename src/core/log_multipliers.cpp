@@ -74,13 +74,14 @@ void setMultNumberOrNone(char (&field)[2], int32_t k) {
   }
 }
 
-// Writes k into the record's multiplier number where it differs: a log numbered right
-// stays untouched. True when it wrote.
-bool renumbered(ContactRecord& record, int32_t k) {
+// Writes k into contact n's multiplier number where it differs: a log numbered right
+// stays untouched, and a contact changed is noted for the file. True when it wrote.
+bool renumbered(ContactLog& c, int32_t n, ContactRecord& record, int32_t k) {
   char number[2];
   setMultNumberOrNone(number, k);
   if (std::memcmp(number, record.multNumber, sizeof number) == 0) return false;
   std::memcpy(record.multNumber, number, sizeof number);
+  noteChanged(c, n);
   return true;
 }
 
@@ -127,13 +128,13 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
       multipliers.push_back(n);
       const auto k = static_cast<int32_t>(multipliers.size());
       if (k <= workedEntries(c)) workedEntry(c, k) = upperSection(records[n - 1]);
-      renumbered(records[n - 1], k);
+      renumbered(c, n, records[n - 1], k);
     }
   }
   for (const StretchScan& scan : scans) {
     for (int32_t n : scan.numbered) {
       if (!std::binary_search(multipliers.begin(), multipliers.end(), n))
-        renumbered(records[n - 1], 0);
+        renumbered(c, n, records[n - 1], 0);
     }
   }
   return static_cast<int32_t>(multipliers.size());
@@ -156,14 +157,14 @@ int32_t numberAll(ContactLog& c, StoreMiss& missing) {
       storeElements(c.stores, c.storeHandle, 1, c.qsoCount, elements) == 0) {
     count = numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
   } else {
-    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t, ContactRecord& record) {
+    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
       const bool fresh = seen.add(record);
       if (fresh) {
         ++count;
         if (count <= workedEntries(c))
           workedEntry(c, static_cast<int>(count)) = upperSection(record);
       }
-      return renumbered(record, fresh ? count : 0);
+      return renumbered(c, n, record, fresh ? count : 0);
     });
   }
   if (!stored) return count;  // no store: nothing to know of it
@@ -234,9 +235,13 @@ StoreMiss renumberContacts(ContactLog& c) {
   // are the pass's to fill.
   c.sections = SectionsSeen{};
   c.sectionsThrough = -1;
+  c.numberingDue = false;
   const int32_t found = numberAll(c, missing);
   // An empty log keeps its count as it was; it has nothing to number.
-  if (c.qsoCount > 0) c.multCount = static_cast<int16_t>(found);
+  if (c.qsoCount > 0) {
+    c.multCount = static_cast<int16_t>(found);
+    c.numberingDue = missing.count != 0;
+  }
   return missing;
 }
 

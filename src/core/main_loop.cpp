@@ -17,11 +17,12 @@
 #include "core/stamps.h"
 #include "core/status_line.h"
 #include "core/store_sizing.h"
-#include "picklist/toolkit_init.h"
+#include "picklist/pick_start.h"
 #include "platform/key_codes.h"
 #include "screens/screens.h"
 #include "toolkit/background.h"
 #include "toolkit/text_output.h"
+#include "toolkit/toolkit_init.h"
 
 namespace sslog {
 namespace {
@@ -57,22 +58,37 @@ void takeStoredClock(Logger& lg) {
                           "logger's.");
 }
 
-// F1..F10 as the entry form reports them, one key a line.
+// The remains of a contact whose F1 a power loss cut, moved aside before the log was read:
+// that contact was never logged, and the operator must know to log it again.
+void sayCutAside(Logger& lg) {
+  if (lg.cutAside <= 0) return;
+  Machine& m = *lg.tk->machine;
+  // The first row is filled out to the screen's width: the second starts on a row of its own.
+  std::string text = lg.contest.dataFile + " ended in " + std::to_string(lg.cutAside) +
+                     " bytes of a contact a power loss cut before it was logged.";
+  text.resize(std::max(text.size(), static_cast<size_t>(m.video.cols)), ' ');
+  showErrorScreen(lg, text + "They are kept in " + contestCutAside(lg.contest.dataFile) +
+                          ": log that contact again.");
+}
+
+// F1..F10 as the entry form reports them, one key a line; what a key's sort of the
+// sections gave back, for the loop to end on.
 // clang-format off
-void dispatch(Logger& lg) {
+SortResult dispatch(Logger& lg) {
   switch (lg.params.ScanCode) {
-    case kScanF1: logContact(lg); break;            // Validate
-    case kScanF2: showMultsWorked(lg); break;       // Mults-had
-    case kScanF3: showMultsNeeded(lg); break;       // Mults-need
-    case kScanF4: editLastContact(lg); break;       // Previous
-    case kScanF5: editPickedContact(lg); break;     // List
-    case kScanF6: changeBand(lg); break;            // Change Band
-    case kScanF7: showSectionScreen(lg); break;     // Sections
-    case kScanF8:                                   // (no label) and
-    case kScanF9: showHelp(lg); break;              // HELP !
-    case kScanF10: writeSheetAndSay(lg); break;     // WRITE LOG
-    default: break;                                 // any other key: nothing
+    case kScanF1: logContact(lg); break;              // Validate
+    case kScanF2: return showMultsWorked(lg);         // Mults-had
+    case kScanF3: return showMultsNeeded(lg);         // Mults-need
+    case kScanF4: editLastContact(lg); break;         // Previous
+    case kScanF5: editPickedContact(lg); break;       // List
+    case kScanF6: changeBand(lg); break;              // Change Band
+    case kScanF7: showSectionScreen(lg); break;       // Sections
+    case kScanF8:                                     // (no label) and
+    case kScanF9: showHelp(lg); break;                // HELP !
+    case kScanF10: return writeSheetAndSay(lg);       // WRITE LOG
+    default: break;                                   // any other key: nothing
   }
+  return {};
 }
 // clang-format on
 
@@ -81,7 +97,7 @@ void dispatch(Logger& lg) {
 StartUp startUp(Logger& lg) {
   ToolkitParams& p = lg.params;
   Toolkit& tk = *lg.tk;
-  ToolkitInit(tk, lg.pick, p);
+  ToolkitInit(tk, p, PickLayerStart(tk, lg.pick, p));
   p.Row = 15;
   p.Column = 67;
   p.ClockAttr = colorAttr(14, 4);
@@ -90,9 +106,10 @@ StartUp startUp(Logger& lg) {
   lg.contest.qsoCount = 0;
   lg.contest.score = 0;
   clearScreen(lg);
-  if (!buildSectionTable(lg).ok()) platformExit(*tk.machine, kSortFailedExit);
+  if (!buildSectionTable(lg).ok()) return {false, kSortFailedExit};
   createRecordStore(lg);
   if (!loadLog(lg)) return {false, kLoadFailedExit};
+  sayCutAside(lg);
   // From here on an end the operator did not ask for keeps the log as the orderly end does.
   tk.machine->emergencySave = [&lg] { saveQuietly(lg); };
   takeStoredClock(lg);
@@ -105,7 +122,7 @@ StartUp startUp(Logger& lg) {
   return {};
 }
 
-void mainLoopPass(Logger& lg) {
+LoopPass mainLoopPass(Logger& lg) {
   ContestData& c = lg.contest;
   drawStatusLine(lg);
   drawRecentPanel(lg);
@@ -117,13 +134,17 @@ void mainLoopPass(Logger& lg) {
   runEntryForm(lg, c.qsoCount, EntryMode::New);
   if (lg.params.AsciiCode == kCharEscape) takeBreak(lg);
   if (putsEntryAside(lg.params, EntryMode::New, kLeaveForm)) keepEntry(lg);
-  dispatch(lg);
+  if (!dispatch(lg).ok()) return {false, kSortFailedExit};
+  return {};
 }
 
 void runLogger(Logger& lg) {
   const StartUp started = startUp(lg);
   if (!started.started) platformExit(*lg.tk->machine, started.exitCode);
-  for (;;) mainLoopPass(lg);
+  for (;;) {
+    const LoopPass pass = mainLoopPass(lg);
+    if (!pass.goOn) platformExit(*lg.tk->machine, pass.exitCode);
+  }
 }
 
 }  // namespace sslog

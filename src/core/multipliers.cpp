@@ -42,11 +42,11 @@ ContestSave saveContest(Logger& lg) {
   return saved;
 }
 
-void sortWorkedSections(Logger& lg) {
+SortResult sortWorkedSections(Logger& lg) {
   const int last =
       std::min<int>(lg.contest.multCount, static_cast<int>(lg.contest.workedSections.items.size()));
-  if (last < 2) return;
-  sortSectionList(lg, lg.contest.workedSections, 1, static_cast<int16_t>(last));
+  if (last < 2) return {};
+  return sortSectionList(lg, lg.contest.workedSections, 1, static_cast<int16_t>(last));
 }
 
 }  // namespace sslog

@@ -6,6 +6,7 @@
 
 #include "core/contact_log.h"
 #include "core/contest_data.h"
+#include "core/section_table.h"
 #include "platform/files.h"
 
 namespace sslog {
@@ -35,6 +36,6 @@ struct ContestSave {
 ContestSave saveContest(Logger& lg);
 
 // workedSections 1..multCount in ascending order, through the section lists' sort.
-void sortWorkedSections(Logger& lg);
+SortResult sortWorkedSections(Logger& lg);
 
 }  // namespace sslog

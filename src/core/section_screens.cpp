@@ -88,30 +88,33 @@ StringArray neededSections(const Logger& lg) {
 
 }  // namespace
 
-void showMultsWorked(Logger& lg) {
+SortResult showMultsWorked(Logger& lg) {
   ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kPanelBottom);
   clearPanel(lg);
-  sortWorkedSections(lg);
+  // A list that would not sort cannot be trusted: the loop ends the program on it.
+  if (const SortResult sorted = sortWorkedSections(lg); !sorted.ok()) return sorted;
   showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, lg.contest.workedSections);
   waitForAnyKey(lg);
   ModalClose(*lg.tk, lg.params, modal);
+  return {};
 }
 
-void showMultsNeeded(Logger& lg) {
-  sortWorkedSections(lg);
+SortResult showMultsNeeded(Logger& lg) {
+  if (const SortResult sorted = sortWorkedSections(lg); !sorted.ok()) return sorted;
   ModalScreen modal = ModalOpen(*lg.tk, lg.params, kPanelTop, kPanelBottom);
   showMessage(lg, kMsgOneMoment);
   StringArray needed = neededSections(lg);
   clearPanel(lg);
   // The empty entries sort first, so the names still run on from the panel's first cell.
-  // A list of one dimension with the table's entries always sorts: there is no failure
-  // to give back.
-  sortSectionList(lg, needed, 1, lg.sections.count);
+  if (const SortResult sorted = sortSectionList(lg, needed, 1, lg.sections.count); !sorted.ok()) {
+    return sorted;
+  }
   showMessage(lg, kMsgPressAnyKey);
   printEntries(lg, needed);
   waitForAnyKey(lg);
   ModalClose(*lg.tk, lg.params, modal);
+  return {};
 }
 
 // The rules' own picture. It covers the status line, so its clock stops until the screen

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "airtime/utc_entry.h"
-#include "core/entry_form.h"
+#include "core/contact_record.h"
 #include "export/printable.h"
 #include "platform/clock.h"
 

@@ -6,6 +6,7 @@
 #include "core/block_out.h"
 #include "export/adif.h"
 #include "export/cabrillo.h"
+#include "export/write_behind.h"
 #include "platform/files.h"
 
 namespace sslog {
@@ -37,9 +38,8 @@ std::string writeExportFile(ExportFormat format, ExportLog& log, const StationSe
   }
   std::string error;
   const FileResult written = fileReplaceWith(file, [&](OpenFile& f) {
-    FileResult wrote;
-    BlockOut out(blocksInto(f, wrote));
-    error = writeExport(format, log, s, out);
+    const FileResult wrote =
+        writeBehind(f, [&](BlockOut& out) { error = writeExport(format, log, s, out); });
     // A contact that cannot be read fails the write too, so that nothing is put in place.
     if (!error.empty()) return FileResult{EINVAL, error};
     return wrote;

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/pit.h"
+
 namespace sslog {
 namespace {
 
@@ -99,7 +101,7 @@ bool clockSetTime(ProgramClock& clock, int64_t systemUtcMs, int hour, int minute
 uint32_t clockTicksSinceMidnight(const ProgramClock& clock, int64_t systemUtcMs) {
   const int64_t ms = systemUtcMs + clock.offsetMs;
   const int64_t msOfDay = ms - floorDiv(ms, kMsPerDay) * kMsPerDay;
-  return static_cast<uint32_t>(msOfDay * 1193180 / (int64_t{65536} * 1000));
+  return static_cast<uint32_t>(msOfDay * kPitHz / (int64_t{65536} * 1000));
 }
 
 }  // namespace sslog

@@ -38,7 +38,7 @@ bool clockSetDate(ProgramClock& clock, int64_t systemUtcMs, int year, int month,
 bool clockSetTime(ProgramClock& clock, int64_t systemUtcMs, int hour, int minute, int second,
                   int hundredths);
 
-// BIOS timer ticks since midnight of the program clock (1193180 / 65536 a second).
+// BIOS timer ticks since midnight of the program clock (kPitHz / 65536 a second).
 uint32_t clockTicksSinceMidnight(const ProgramClock& clock, int64_t systemUtcMs);
 
 }  // namespace sslog

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,10 +125,11 @@ FileResult syncFolderOf(FileFaults* faults, const std::string& name) {
   return r;
 }
 
-// A file's data on disk, the file kept open.
+// A file's data on disk, the file kept open. The data's sync takes the length with it (what
+// a reader needs to find the bytes), and leaves out the times, which nothing here reads.
 FileResult syncFile(OpenFile& file) {
   if (int error = 0; faulted(file.faults, FileCall::Sync, file.name, error)) return failure(error);
-  if (::fsync(file.fd) != 0) return failure(errno);
+  if (::fdatasync(file.fd) != 0) return failure(errno);
   fileTrace(file.faults, {FileOp::Sync, file.name, {}, 0, {}});
   return {};
 }
@@ -480,6 +482,33 @@ FileResult fileIdentity(OpenFile& file, FileIdentity& identity) {
   return {};
 }
 
+int64_t nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
+FileResult fileStamp(OpenFile& file, int64_t& stamp) {
+  stamp = 0;
+  struct timespec times[2] = {{0, UTIME_OMIT}, {}};
+  if (::clock_gettime(CLOCK_REALTIME, &times[1]) != 0) return failure(errno);
+  if (::futimens(file.fd, times) != 0) return failure(errno);
+  return fileModified(file, stamp);
+}
+
+FileResult fileModified(OpenFile& file, int64_t& modified) {
+  struct stat st {};
+  modified = 0;
+  if (::fstat(file.fd, &st) != 0) return failure(errno);
+  modified = nanoseconds(st.st_mtim);
+  return {};
+}
+
+FileResult fileSettledModified(OpenFile& file, int64_t& modified) {
+  FileResult r = fileModified(file, modified);
+  struct timespec now {};
+  if (r.ok() && ::clock_gettime(CLOCK_REALTIME, &now) != 0) r = failure(errno);
+  // The system's clock for file times moves a tick at a time (10 ms at the most).
+  if (!r.ok() || nanoseconds(now) - modified < 100000000) modified = 0;
+  return r;
+}
+
 FileResult fileCut(OpenFile& file, int64_t size) {
   if (::ftruncate(file.fd, static_cast<off_t>(size)) != 0) return failure(errno);
   fileTrace(file.faults, {FileOp::Truncate, file.name, {}, size, {}});
@@ -516,6 +545,8 @@ FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size
   *putBack = true;
   return r;
 }
+
+FileResult fileSync(OpenFile& file) { return syncFile(file); }
 
 FileResult fileSyncClose(OpenFile& file) {
   FileResult r = syncFile(file);

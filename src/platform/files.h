@@ -73,6 +73,16 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileResult fileIdentity(OpenFile& file, FileIdentity& identity);
+// A mark of the program's own last write, to tell later whether another program has
+// written the open file since: its modification time set to now on the fine clock
+// (`stamp`, in ns; 0 where it cannot be set). Any write after it gives the file the
+// system's own time, which is another.
+FileResult fileStamp(OpenFile& file, int64_t& stamp);
+// The open file's modification time in ns.
+FileResult fileModified(OpenFile& file, int64_t& modified);
+// The same, but 0 while it lies less than 100 ms in the past: a write in the same tick of
+// the system's clock for file times might leave it as it is.
+FileResult fileSettledModified(OpenFile& file, int64_t& modified);
 // Cuts the open file to `size` bytes.
 FileResult fileCut(OpenFile& file, int64_t size);
 FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t size);
@@ -83,6 +93,8 @@ FileResult fileWriteAt(OpenFile& file, int64_t offset, const char* data, size_t 
 // after a failure (true after a success).
 FileResult fileWriteWhole(OpenFile& file, int64_t offset, const char* data, size_t size,
                           bool* putBack = nullptr);
+// Syncs, the file kept open: only a success here means the writes are on disk.
+FileResult fileSync(OpenFile& file);
 // Syncs and closes: only a success here means the writes are on disk.
 FileResult fileSyncClose(OpenFile& file);
 // Closes without a sync, for a file whose writes were synced already.
@@ -112,6 +124,14 @@ bool fileIsStream(const std::string& name);
 // waits for its reader, as a shell's redirection does). Should a regular file have taken its
 // place meanwhile, nothing is written to it (EINVAL).
 FileResult fileWriteStream(const std::string& name, const std::string& bytes);
+
+// The disk writes a sector of this many bytes whole or not at all: bytes changed inside one
+// sector of a file, and inside its length, are old or new after a power loss, never a mix.
+constexpr int64_t kDiskSector = 512;
+inline bool inOneSector(int64_t offset, size_t size) {
+  return size > 0 &&
+         offset / kDiskSector == (offset + static_cast<int64_t>(size) - 1) / kDiskSector;
+}
 
 // Bytes to go at `offset` of a file.
 struct FilePiece {

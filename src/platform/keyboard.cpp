@@ -1,9 +1,9 @@
 #include "platform/keyboard.h"
 
+#include "platform/key_codes.h"
+
 namespace sslog {
 namespace {
-
-constexpr uint8_t kScanIns = 82;
 
 uint8_t withInsert(const Keyboard& kb, uint8_t flags) {
   flags = static_cast<uint8_t>(flags & ~kFlagInsert);

@@ -12,12 +12,13 @@
 #include "platform/file_faults.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/pit.h"
 #include "platform/video.h"
 
 namespace sslog {
 
-// BIOS timer ticks: 1193180 / 65536 = 18.2065 a second.
-constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+// BIOS timer ticks: kPitHz / 65536 = 18.2065 a second.
+constexpr double kTicksPerSecond = kPitHz / 65536.0;
 
 struct Timer {
   int64_t lastTickIndex = -1;  // monotonic tick number last seen by the pump

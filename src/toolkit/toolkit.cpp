@@ -1,5 +1,7 @@
 #include "toolkit/toolkit.h"
 
+#include "platform/pit.h"
+
 namespace sslog {
 
 void ToolkitAttach(Toolkit& tk, Machine& m) {
@@ -13,8 +15,8 @@ void ToolkitAttach(Toolkit& tk, Machine& m) {
 void Beep(Toolkit& tk) {
   if (!tk.soundOn) return;
   // About 896 Hz, then about 752 Hz (timer divisors 1331 and 1587), each very short.
-  speakerTone(*tk.machine, 1193180 / 1331, 1);
-  speakerTone(*tk.machine, 1193180 / 1587, 1);
+  speakerTone(*tk.machine, kPitHz / 1331, 1);
+  speakerTone(*tk.machine, kPitHz / 1587, 1);
 }
 
 }  // namespace sslog

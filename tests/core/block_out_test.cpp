@@ -39,38 +39,56 @@ TEST(BlockOut, EveryByteComesOutOnceInOrderAndAPieceIsNeverSplit) {
       {7, false, 0},           {kBlock + 5, false, 0}, {100, true, 40}, {kBlock, true, 0},
       {0, false, 0},           {12, true, 12},         {5, false, 0},
   };
-  std::vector<std::string> blocks;
-  std::string expected;
-  std::vector<size_t> pieceEnds;  // where each piece ends in the whole
-  {
-    BlockOut out([&](const char* data, size_t size) { blocks.emplace_back(data, size); });
-    for (const Put& p : puts) {
-      const std::string s = piece(expected.size(), p.size - p.unused);
-      if (p.byRoom) {
-        char* at = out.room(p.size);
-        s.copy(at, s.size());
-        out.unused(p.unused);
-      } else {
-        out.text(s);
+  // The blocks as bytes taken before the block is filled again, and handed on whole for
+  // an empty one (which starts full of bytes of its own, so that one left over shows).
+  for (const bool handedOn : {false, true}) {
+    SCOPED_TRACE(handedOn ? "handed on whole" : "taken as bytes");
+    std::vector<std::string> blocks;
+    std::string expected;
+    std::vector<size_t> pieceEnds;  // where each piece ends in the whole
+    size_t longFrom = 0;            // where the text longer than a block starts
+    {
+      const auto take = [&](const char* data, size_t size) { blocks.emplace_back(data, size); };
+      const BlockOut::Pass pass = [&](std::vector<char> full, size_t used) {
+        EXPECT_EQ(full.size(), kBlock);
+        take(full.data(), used);
+        return std::vector<char>(kBlock, '#');
+      };
+      BlockOut out = handedOn ? BlockOut(pass) : BlockOut(BlockOut::Emit(take));
+      for (const Put& p : puts) {
+        const std::string s = piece(expected.size(), p.size - p.unused);
+        if (p.size > kBlock) longFrom = expected.size();
+        if (p.byRoom) {
+          char* at = out.room(p.size);
+          s.copy(at, s.size());
+          out.unused(p.unused);
+        } else {
+          out.text(s);
+        }
+        expected += s;
+        pieceEnds.push_back(expected.size());
       }
-      expected += s;
-      pieceEnds.push_back(expected.size());
+      out.flush();
+      out.flush();  // nothing more: no empty block
     }
-    out.flush();
-    out.flush();  // nothing more: no empty block
-  }
-  std::string whole;
-  for (const std::string& b : blocks) {
-    EXPECT_FALSE(b.empty());
-    // Only a text longer than a block goes out whole at its own size.
-    if (b.size() > kBlock) {
-      EXPECT_EQ(b.size(), kBlock + 5);
+    std::string whole;
+    for (const std::string& b : blocks) {
+      EXPECT_FALSE(b.empty());
+      // Only a text longer than a block goes out whole at its own size, where the bytes
+      // are taken; a block handed on whole holds no more than its size, and the long text
+      // fills more than one.
+      if (b.size() > kBlock) {
+        EXPECT_FALSE(handedOn);
+        EXPECT_EQ(b.size(), kBlock + 5);
+      }
+      whole += b;
+      const bool inLongText = whole.size() > longFrom && whole.size() < longFrom + kBlock + 5;
+      EXPECT_TRUE((handedOn && inLongText) ||
+                  std::find(pieceEnds.begin(), pieceEnds.end(), whole.size()) != pieceEnds.end())
+          << "a block ends inside a piece, at " << whole.size();
     }
-    whole += b;
-    EXPECT_NE(std::find(pieceEnds.begin(), pieceEnds.end(), whole.size()), pieceEnds.end())
-        << "a block ends inside a piece, at " << whole.size();
+    EXPECT_TRUE(whole == expected) << whole.size() << " bytes of " << expected.size();
   }
-  EXPECT_TRUE(whole == expected) << whole.size() << " bytes of " << expected.size();
 }
 
 TEST(BlockOut, AFileTakesTheBlocksInTurnAndKeepsTheFirstFailure) {

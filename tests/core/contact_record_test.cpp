@@ -46,6 +46,19 @@ TEST(ContactRecord, OwnNumberIsABlankAndTheDigitsCutToFive) {
   }
 }
 
+TEST(ContactRecord, AFieldCountsForItsLeadingNumber) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {
+      {"7", 7},  {"07", 7}, {"99", 99}, {"5A", 5},  {" 7", 7}, {"7 ", 7}, {"0", 0},
+      {"AB", 0}, {"  ", 0}, {"", 0},    {"-5", -5}, {"+5", 5}, {"1.", 1}, {".5", 0},
+      {".6", 1}, {"9.", 9}, {"A1", 0},  {"-", 0},   {".", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkValue(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(NumberForm, SignOrBlankDigitsAndOneTrailingBlank) {
   EXPECT_EQ(numberForm(0), " 0 ");
   EXPECT_EQ(numberForm(12452), " 12452 ");

@@ -1,5 +1,5 @@
-// The entry form's pieces that need no operator: where the cursor goes after a key, what
-// a check is worth, and when an entry is complete.
+// The entry form's pieces that need no operator: where the cursor goes after a key, and
+// when an entry is complete.
 #include "core/entry_form.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,11 @@
 
 namespace sslog {
 namespace {
+
+// Whether the entry is complete: 1 when call, his number, precedence, check and section
+// each hold more than blanks, -1 otherwise. The logger asks only for the first empty
+// field (F1 names it), so the question is the tests' own.
+int isComplete(const Logger& lg) { return firstEmptyField(lg) == kLeaveForm ? 1 : -1; }
 
 TEST(EntryForm, NextFieldFollowsTheKeyThatEndedTheEdit) {
   struct Case {
@@ -41,19 +46,6 @@ TEST(EntryForm, NextFieldFollowsTheKeyThatEndedTheEdit) {
     EXPECT_EQ(nextField(rig.lg, c.field), c.next) << "field " << c.field << " scan " << c.scan
                                                   << " ascii " << c.ascii << " shift " << c.shift;
   }
-}
-
-TEST(EntryForm, ACheckCountsForItsLeadingNumber) {
-  struct Case {
-    const char* text;
-    int value;
-  };
-  const Case cases[] = {
-      {"7", 7},  {"07", 7}, {"99", 99}, {"5A", 5},  {" 7", 7}, {"7 ", 7}, {"0", 0},
-      {"AB", 0}, {"  ", 0}, {"", 0},    {"-5", -5}, {"+5", 5}, {"1.", 1}, {".5", 0},
-      {".6", 1}, {"9.", 9}, {"A1", 0},  {"-", 0},   {".", 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(checkValue(c.text), c.value) << '"' << c.text << '"';
 }
 
 // isComplete, and the field F1 names when it is not: the first empty one in the form's

@@ -9,8 +9,8 @@
 
 #include "core/section_table.h"
 #include "logger_fixture.h"
-#include "toolkit/background.h"
 #include "screens/screens.h"
+#include "toolkit/background.h"
 #include "toolkit/text_output.h"
 
 namespace sslog {
@@ -194,13 +194,16 @@ struct Screen {
   const char* name;
   void (*show)(Logger&);
 };
+// F2 and F3 give back what their sort gave, for the loop; these tests look at the screen.
+void showWorked(Logger& lg) { showMultsWorked(lg); }
+void showNeeded(Logger& lg) { showMultsNeeded(lg); }
 const Screen kPanelScreens[] = {
-    {"F2", showMultsWorked},
-    {"F3", showMultsNeeded},
+    {"F2", showWorked},
+    {"F3", showNeeded},
 };
 const Screen kAllScreens[] = {
-    {"F2", showMultsWorked},
-    {"F3", showMultsNeeded},
+    {"F2", showWorked},
+    {"F3", showNeeded},
     {"F7", showSectionScreen},
 };
 

@@ -6,6 +6,10 @@
 # that runs, with its man page.
 set -euo pipefail
 source_dir=$1
+# As on a fresh machine: a `make test PRESET=ci` above this passes its settings down, in
+# MAKEFLAGS and as variables of the environment, which would send `make run` to the ci
+# preset's folder.
+unset MAKEFLAGS MFLAGS MAKELEVEL PRESET PREFIX DESTDIR CMAKE_FLAGS ARGS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tree"

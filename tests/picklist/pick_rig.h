@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "picklist/pick_layer.h"
-#include "picklist/toolkit_init.h"
+#include "picklist/pick_start.h"
 #include "platform/headless/headless.h"
 #include "toolkit/toolkit.h"
 
@@ -43,7 +43,7 @@ class PickRig : public ::testing::Test {
   PickRig() {
     headlessMachine(m, b);
     ToolkitAttach(tk, m);
-    ToolkitInit(tk, pl, p);
+    ToolkitInit(tk, p, PickLayerStart(tk, pl, p));
   }
 
   // The start-up again, on a machine whose terminal reports no mouse.
@@ -54,7 +54,7 @@ class PickRig : public ::testing::Test {
     pl = PickLayer{};
     p = ToolkitParams{};
     ToolkitAttach(tk, m);
-    ToolkitInit(tk, pl, p);
+    ToolkitInit(tk, p, PickLayerStart(tk, pl, p));
   }
 
   // Runs a piece that polls the keyboard and the mouse; it must end before the script does.

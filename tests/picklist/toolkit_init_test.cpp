@@ -1,8 +1,9 @@
-#include "picklist/toolkit_init.h"
+#include "toolkit/toolkit_init.h"
 
 #include <gtest/gtest.h>
 
 #include "picklist/mouse_layer.h"
+#include "picklist/pick_start.h"
 #include "platform/headless/headless.h"
 
 namespace sslog {
@@ -26,7 +27,7 @@ struct InitRig {
     p.Column = 4;
     p.BottomRow = 5;
     p.RightColumn = 6;
-    ToolkitInit(tk, pl, p);
+    ToolkitInit(tk, p, PickLayerStart(tk, pl, p));
   }
 };
 

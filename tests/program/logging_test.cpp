@@ -338,5 +338,32 @@ struct FaultName {
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFailure, ::testing::ValuesIn(kFaults), FaultName());
 
+// A list of the sections that would not sort at a key that sorts it: the program cannot
+// trust its multipliers, so the bell rings, the code is shown and the program ends with 1,
+// nothing written after it. The list is made two-dimensional, which the sort refuses.
+TEST(Logging, ASortThatFailsAtAKeyRingsTheBellShowsTheCodeAndStops) {
+  for (const int key : {2, 3, 10}) {
+    SCOPED_TRACE("F" + std::to_string(key));
+    const fs::path folder = fs::current_path() / ("f" + std::to_string(key));
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    test::LoggerRig rig;
+    rig.band("20");
+    rig.fields({"w1aw", "12", "a", "72", "ct"});
+    rig.fkey(1);
+    rig.fields({"K1abc", "5", "b", "99", "ema"});
+    rig.fkey(1);
+    rig.b.call([&](Machine&) { rig.lg.contest.workedSections.dimensions = 2; });
+    rig.fkey(key);
+    const ProgramExit end = rig.run();
+    EXPECT_FALSE(end.scriptEnded) << rig.screen();
+    EXPECT_EQ(end.code, 1);
+    EXPECT_GE(rig.b.bells, 1);
+    EXPECT_EQ(screenText(rig.m, 1, 1, 3), "-3 ");
+    EXPECT_FALSE(fs::exists("sweeps.txt"));
+    fs::current_path(folder.parent_path());
+  }
+}
+
 }  // namespace
 }  // namespace sslog

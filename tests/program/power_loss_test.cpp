@@ -154,9 +154,119 @@ TEST(PowerLoss, AtAnyMomentOfF1F4AndTheEndTheNextStartReadsEachRecordOldOrNew) {
   EXPECT_GT(folders, 10);
 }
 
-// Each contact is on disk before F1 gives the form back: its record written into ss.dat
-// and ss.dat synced (the trace holds a sync only once the system's fsync has said it is
-// done), after its journal and the journal's name were synced, and the journal gone after.
+// An F1 appends its record with one sync and no journal: a power loss before that sync is
+// done may leave the new length with a sector of the record (or none) behind it. The next
+// start reads the log without the contact or with it whole, never a record cut in two, and
+// what it moves aside (to ss.cut) is only ever a piece of the new record; once the sync is
+// done the contact is there. The record across a sector's end, and inside one.
+TEST(PowerLoss, AtAnyMomentOfAnF1TheNextStartHasTheLogWithoutTheContactOrWithItWhole) {
+  for (const int contacts : {kContacts, 5}) {
+    SCOPED_TRACE(std::to_string(contacts) + " contacts");
+    test::TempDir dir;
+    ASSERT_TRUE(fileReplace(kContestFile, test::numberedLog(contacts)).ok());
+    test::LoggerRig rig;
+    test::Folder start;
+    std::string before;
+    rig.band("20");
+    rig.b.call([&](Machine& m) {
+      start = folderNow();
+      before = readFile(kContestFile);
+      m.fileFaults->tracing = true;
+    });
+    logOne(rig, "w1xyz", "ri");
+    rig.b.call([](Machine& m) { m.fileFaults->tracing = false; });
+    rig.quit();
+    ASSERT_FALSE(rig.run().scriptEnded) << rig.screen();
+    const std::vector<FileOp>& trace = rig.b.fileFaults.trace;
+    ASSERT_FALSE(trace.empty());
+    const size_t ack = acknowledged(trace, 0, trace.size());
+    ASSERT_LT(ack, trace.size());
+    // The record as F1 wrote it (the end gives it its number and off time later).
+    std::string appended;
+    for (const FileOp& op : trace) {
+      if (op.kind == FileOp::Write && op.name == kContestFile) appended += op.bytes;
+    }
+    ASSERT_EQ(appended.size(), kRecord);
+    ASSERT_EQ(appended.substr(offsetof(ContactRecord, call), 6), "W1XYZ ");
+    const test::PowerLoss loss(start, trace);
+    int cutAppends = 0;
+    for (size_t cut = 0; cut <= trace.size(); ++cut) {
+      for (const test::Folder& folder : loss.outcomes(cut)) {
+        SCOPED_TRACE("power lost at call " + std::to_string(cut) + " of " +
+                     std::to_string(trace.size()));
+        test::TempDir next;
+        for (const auto& [name, bytes] : folder) ASSERT_TRUE(fileReplace(name, bytes).ok());
+        ASSERT_TRUE(finishContestWrite(kContestFile).ok());
+        const std::string log = readFile(kContestFile);
+        ASSERT_GE(log.size(), before.size());
+        ASSERT_EQ(log.substr(0, before.size()), before);
+        const std::string added = log.substr(before.size());
+        if (cut > ack) {
+          ASSERT_EQ(added.size(), kRecord) << "an acknowledged contact is lost";
+        }
+        if (!added.empty()) {
+          ASSERT_EQ(added, appended);
+        }
+        const std::string aside = readFile("ss.cut");
+        ASSERT_LE(aside.size(), kRecord);
+        ASSERT_TRUE(aside.empty() || added.empty()) << "set aside, yet the contact is there";
+        cutAppends += aside.empty() ? 0 : 1;
+        for (size_t i = 0; i < aside.size(); ++i) {
+          ASSERT_TRUE(aside[i] == '\0' || aside[i] == appended[i]) << "byte " << i;
+        }
+      }
+    }
+    EXPECT_GT(cutAppends, 0);
+  }
+}
+
+// The end with only the last contact's off time to write, its bytes inside one sector:
+// written straight, with no journal, and synced. At any moment the next start reads the
+// log before the end or after it, and after the sync only the one after it.
+TEST(PowerLoss, AtAnyMomentOfAnEndThatWritesOnlyTheOffTimeTheLogIsOldOrNew) {
+  test::TempDir dir;
+  std::string log = test::numberedLog(kContacts);
+  log.replace(47, 2, " 1");  // numbered as the start's renumbering numbers it
+  ASSERT_TRUE(fileReplace(kContestFile, log).ok());
+  test::LoggerRig rig;
+  test::Folder start;
+  rig.band("20");
+  rig.b.call([&](Machine& m) {
+    start = folderNow();
+    m.fileFaults->tracing = true;
+  });
+  rig.quit();
+  const ProgramExit end = rig.run();
+  ASSERT_FALSE(end.scriptEnded) << rig.screen();
+  ASSERT_EQ(end.code, 0);
+  const std::string after = readFile(kContestFile);
+  ASSERT_NE(after, log);
+  const std::vector<FileOp>& trace = rig.b.fileFaults.trace;
+  for (const FileOp& op : trace) {
+    ASSERT_FALSE(op.kind == FileOp::Create && op.name == contestJournal(kContestFile));
+    if (op.kind == FileOp::Write && op.name == kContestFile) {
+      ASSERT_EQ(op.offset, static_cast<int64_t>((kContacts - 1) * kRecord + 34));
+      ASSERT_EQ(op.bytes.size(), 4u);
+    }
+  }
+  const size_t ack = acknowledged(trace, 0, trace.size());
+  ASSERT_LT(ack, trace.size());
+  const test::PowerLoss loss(start, trace);
+  for (size_t cut = 0; cut <= trace.size(); ++cut) {
+    for (const test::Folder& folder : loss.outcomes(cut)) {
+      SCOPED_TRACE("power lost at call " + std::to_string(cut) + " of " +
+                   std::to_string(trace.size()));
+      std::string failure;
+      const std::string next = nextStartLog(folder, failure);
+      ASSERT_EQ(failure, "");
+      ASSERT_TRUE(next == after || (cut <= ack && next == log));
+    }
+  }
+}
+
+// Each contact is on disk before F1 gives the form back: its record appended to ss.dat and
+// ss.dat synced (the trace holds a sync only once the system's sync has said it is done),
+// once, and nothing else: an append overwrites nothing and needs no journal.
 TEST(PowerLoss, EachLoggedContactIsSyncedToDiskBeforeTheNextKey) {
   test::TempDir dir;
   test::LoggerRig rig;
@@ -198,8 +308,8 @@ TEST(PowerLoss, EachLoggedContactIsSyncedToDiskBeforeTheNextKey) {
         seen.push_back((op.kind == FileOp::Create ? "make " : "remove ") + op.name);
       }
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"make " + journal, "sync " + journal, "sync folder",
-                                              "write ss.dat", "sync ss.dat", "remove " + journal}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"write ss.dat", "sync ss.dat"}));
+    EXPECT_FALSE(fs::exists(journal));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog::test {
 namespace {

@@ -2,6 +2,7 @@
 // orderly end, and the contact back in the entry row after a new start.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "temp_dir.h"
@@ -78,6 +79,35 @@ TEST(LoggingInTmux, AHalfTypedContactOutlastsF3AndF1NamesTheEmptyCheck) {
   const std::string log = test::readFile(dir.path() + "/ss.dat");
   ASSERT_EQ(log.size(), 49u);
   EXPECT_EQ(log.substr(0, 25), "20  W1AW      12   B72CT ");
+}
+
+// An F1 a power loss cut leaves NUL bytes where its record never reached the disk. The
+// next start moves them aside, says so and where they are, and the log goes on with the
+// contacts before it.
+TEST(LoggingInTmux, TheRemainsOfAnAppendAPowerLossCutAreMovedAsideAndSaid) {
+  if (!test::haveTmux()) GTEST_SKIP() << "tmux is not installed: the logging test cannot run";
+  test::TempDir dir;
+  const std::string first = "20  W1AW      12   A72CT  1   2100    11-07-26  1";
+  const std::string second = "20  K1ABC     5    B99EMA 2   2100210111-07-26  2";
+  const std::string cut(49, '\0');
+  {
+    std::ofstream out(dir.path() + "/ss.dat", std::ios::binary);
+    out << first << second << cut;
+  }
+  const std::string run =
+      "sh -c '" + std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
+  test::TmuxSession tmux(dir.path(), run);
+  ASSERT_TRUE(tmux.waitFor("ss.dat ended in 49 bytes of a contact a power loss cut before it was"))
+      << tmux.screen();
+  EXPECT_TRUE(tmux.waitFor("They are kept in ss.cut: log that contact again.")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Enter Current Band")) << tmux.screen();
+  EXPECT_EQ(test::readFile(dir.path() + "/ss.dat"), first + second);
+  EXPECT_EQ(test::readFile(dir.path() + "/ss.cut"), cut);
+  tmux.send("-l 20");
+  tmux.send("Enter");
+  ASSERT_TRUE(tmux.waitFor("║20  ║        ║           ║3    ║")) << tmux.screen();
+  ASSERT_TRUE(tmux.quit()) << tmux.screen();
+  EXPECT_TRUE(test::TmuxSession::waitForExitCode(dir.path(), "0")) << tmux.screen();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/headless/headless.h"
-#include "platform/terminal/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "screens/picture_table.h"
 #include "screens/screen_fixture.h"

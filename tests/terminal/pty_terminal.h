@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog::test {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/contact_record.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/terminal/cp437.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 

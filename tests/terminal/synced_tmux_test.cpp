@@ -16,7 +16,7 @@ namespace sslog {
 namespace {
 
 struct Call {
-  std::string name;  // pwrite64 or fsync
+  std::string name;  // pwrite64, or fsync for either sync
   int fd = -1;
   std::string text;  // the line as strace wrote it
 };
@@ -37,10 +37,12 @@ std::vector<Call> logCalls(const std::string& lines) {
       }
       continue;
     }
-    for (const char* name : {"pwrite64", "fsync"}) {
+    // The data's sync (fdatasync) puts the record on disk as fsync does.
+    for (const char* name : {"pwrite64", "fsync", "fdatasync"}) {
       const size_t at = line.find(std::string(" ") + name + "(");
       if (at == std::string::npos) continue;
-      Call c{name, std::atoi(line.c_str() + at + 2 + std::string(name).size()), line};
+      const std::string kind = std::string(name) == "pwrite64" ? name : "fsync";
+      Call c{kind, std::atoi(line.c_str() + at + 2 + std::string(name).size()), line};
       if (files[c.fd] == "ss.dat") calls.push_back(c);
     }
   }
@@ -53,8 +55,9 @@ TEST(SyncedInTmux, EachLoggedContactIsFsyncedByTheRealBinary) {
     GTEST_SKIP() << "strace is not installed (Debian package strace): the sync test cannot run";
   }
   test::TempDir dir;
-  const std::string run = "sh -c 'strace -f -qq -s 80 -e trace=openat,pwrite64,fsync -o calls " +
-                          std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
+  const std::string run =
+      "sh -c 'strace -f -qq -s 80 -e trace=openat,pwrite64,fsync,fdatasync -o calls " +
+      std::string(SSLOG_BINARY) + "; echo $? > code; exec sleep 60'";
   const char* calls[] = {"W1AW", "K1ABC"};
   {
     test::TmuxSession tmux(dir.path(), run);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/terminal/bios_keys.h"
-#include "platform/terminal/cp437.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
 
 namespace sslog {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/terminal/bios_keys.h"
-#include "platform/terminal/cp437.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
 
 namespace sslog {
 namespace {

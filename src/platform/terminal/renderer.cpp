@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace sslog {
 namespace {

@@ -256,7 +256,7 @@ void TerminalBackend::tone(Machine&, int frequency, int64_t ms) {
   if (linuxConsole_ && frequency > 0 && frequency < 32000) {
     // The console's own tone generator: it stops by itself after ms.
     const unsigned long arg =
-        (static_cast<unsigned long>(ms) << 16) | static_cast<unsigned long>(1193180 / frequency);
+        (static_cast<unsigned long>(ms) << 16) | static_cast<unsigned long>(kPitHz / frequency);
     if (::ioctl(tty_.outFd, KDMKTONE, arg) == 0) return;
   }
   if (frequency < 32000) ttyWrite(tty_, "\a");

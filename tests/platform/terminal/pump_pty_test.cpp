@@ -174,6 +174,8 @@ TEST(PumpInPty, ASocketIsServedBetweenKeysTypedAtTheTerminal) {
   run.go();
   ASSERT_TRUE(run.waitAnswer("k:x\n")) << run.answers();
   run.type("q");
+  // Its answer may still be in the socket when the program has ended.
+  ASSERT_TRUE(run.waitAnswer("k:q\n")) << run.answers();
   EXPECT_EQ(run.waitExit(), 0) << run.answers();
   EXPECT_EQ(run.answers(), "t\ns:ma:0\nk:a\ns:mb:0\nk:b\ns:mc:0\nk:c\nk:w\ns:both:1\nk:x\nk:q\n");
 }

@@ -1,13 +1,10 @@
-#include "picklist/toolkit_init.h"
+#include "toolkit/toolkit_init.h"
 
-#include "picklist/mouse_layer.h"
 #include "toolkit/system_probe.h"
 
 namespace sslog {
 namespace {
 
-// "No list laid out yet": no list the box lays out is expected to give this signature.
-constexpr int32_t kNoListSignature = 17000;
 constexpr uint16_t kColourTextSegment = 0xB800;
 constexpr uint16_t kMonochromeTextSegment = 0xB000;
 constexpr int16_t kBlackAndWhiteMode = 2;
@@ -48,12 +45,10 @@ void setCursorShapes(ToolkitParams& p) {
 
 }  // namespace
 
-void ToolkitInit(Toolkit& tk, PickLayer& pl, ToolkitParams& p) {
-  pl.tk = &tk;
-  p.ListSignature = kNoListSignature;
+void ToolkitInit(Toolkit& tk, ToolkitParams& p, const ToolkitMouse& mouse) {
   SystemProbe(tk, p);
-  // The probe finds the mouse through the layer, which keeps what it found.
-  p.MouseButtons = MouseReset(pl);
+  // The probe finds the mouse through the driver, which keeps what it found.
+  p.MouseButtons = mouse.reset();
   if (tk.ToolkitError != 0) platformExit(*tk.machine, 0);
   setFixedValues(p);
   setColours(p);
@@ -63,7 +58,7 @@ void ToolkitInit(Toolkit& tk, PickLayer& pl, ToolkitParams& p) {
     p.Column = 1;
     p.BottomRow = p.ScreenRows;
     p.RightColumn = p.ScreenColumns;
-    SetMouseWindow(pl, p);
+    mouse.keepInRectangle(p);
   }
 }
 

@@ -1,6 +1,6 @@
 // The PC character set against the published code page 437, value by value: the glyph a
 // byte shows as, and the byte a typed or pasted character comes back as.
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 

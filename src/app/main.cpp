@@ -116,7 +116,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     // A write in place that a power loss cut short is finished before the log is read.
-    if (const sslog::FileResult r = sslog::finishContestWrite(sslog::kContestFile); !r.ok()) {
+    if (const sslog::FileResult r =
+            sslog::finishContestWrite(sslog::kContestFile, nullptr, &logger.cutAside);
+        !r.ok()) {
       std::fprintf(stderr, "sslog: cannot finish the last write to %s (%s): %s\n",
                    sslog::kContestFile, sslog::contestJournal(sslog::kContestFile).c_str(),
                    r.message.c_str());
