@@ -14,10 +14,14 @@ int16_t createContactStore(ContactLog& log, int32_t capacity) {
   log.capacity = capacity;
   const ContactRecord blank = blankRecord();
   log.storeHandle = storeCreate(log.stores, &blank, kRecordSize, capacity, kStorageExpanded);
+  dropLogIndexes(log);
   return log.storeHandle;
 }
 
-int releaseContactStore(ContactLog& log) { return storeRelease(log.stores, log.storeHandle); }
+int releaseContactStore(ContactLog& log) {
+  dropLogIndexes(log);
+  return storeRelease(log.stores, log.storeHandle);
+}
 
 int getContact(const ContactLog& log, int32_t n, ContactRecord& record) {
   return storeGet(log.stores, log.storeHandle, n, &record);
@@ -33,10 +37,15 @@ bool changesNumbering(const ContactLog& log, int32_t n, const ContactRecord& rec
 
 int putContact(ContactLog& log, int32_t n, const ContactRecord& record) {
   const bool renumbers = !log.numberingDue && changesNumbering(log, n, record);
+  // What the element held, for the call index and the sections seen to let go of.
+  ContactRecord before = blankRecord();
+  const bool indexed =
+      (log.calls.built || log.sectionsThrough >= 0) && getContact(log, n, before) == 0;
   const int put = storePut(log.stores, log.storeHandle, n, &record);
   if (put != 0) return put;
   noteChanged(log, n);
   if (renumbers) log.numberingDue = true;
+  if (indexed) notePut(log, n, before, record);
   return put;
 }
 

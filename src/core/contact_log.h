@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/call_index.h"
 #include "core/contact_record.h"
 #include "core/section_table.h"
+#include "core/sections_seen.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -77,6 +79,13 @@ struct ContactLog {
   // with another section or number than the store had, or the last renumbering could not
   // have every contact. The full save renumbers only then.
   bool numberingDue = true;
+  // Kept by every put, so that neither the dupe search nor a new contact's multiplier
+  // needs a pass over the log: each call's first contact (built at the first dupe
+  // search), and the sections of elements 0..sectionsThrough, which the renumbering pass
+  // learns as it numbers (-1: none known; the search of the store answers instead).
+  CallIndex calls;
+  SectionsSeen sections;
+  int32_t sectionsThrough = -1;
 };
 
 // The contacts a pass over the log could not have from the store: how many, and the
@@ -98,6 +107,7 @@ struct StoreMiss {
 
 // The most elements a store has: 999999, contacts 1..999998.
 constexpr int32_t kMaxCapacity = 999999;
+static_assert(kMaxCapacity <= int32_t{1} << kCallNumberBits, "a contact number fits a slot");
 
 // The store of `capacity` elements, every one a blank record: sets capacity and
 // storeHandle, and returns the handle (a negative code when it could not be made).
@@ -107,13 +117,36 @@ int16_t createContactStore(ContactLog& log, int32_t capacity);
 int releaseContactStore(ContactLog& log);
 
 // Contact n from the store into `record` (left as it was on failure), or `record` into
-// element n: 0, -1 (no store) or -2 (past its end).
+// element n: 0, -1 (no store) or -2 (past its end). A put keeps the call index and the
+// sections seen as the store now is.
 int getContact(const ContactLog& log, int32_t n, ContactRecord& record);
 int putContact(ContactLog& log, int32_t n, const ContactRecord& record);
 
 // The first logged contact (1..qsoCount) whose call equals `typed`'s, letters compared
-// without case; 0 when there is none.
-int32_t findDupe(const ContactLog& log, const ContactRecord& typed);
+// without case; 0 when there is none. Through the call index, which the first search
+// builds (buildCallIndex).
+int32_t findDupe(ContactLog& log, const ContactRecord& typed);
+
+// The same answer from a search of the store itself: the answer before the index is built.
+int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed);
+
+// ---- the call index and the sections seen, kept as the store changes (log_indexes.cpp)
+
+// The call index and the sections seen no longer known: the store was made again or took
+// other memory.
+void dropLogIndexes(ContactLog& log);
+
+// The call index of the store as it is: a long log in four stretches at once, straight
+// from the store's memory. Where the index cannot be had (no store, no memory) it stays
+// unbuilt, and the dupe search goes through the store.
+void buildCallIndex(ContactLog& log);
+
+// Element n now holds `after` in place of `before`: the call index and the sections seen
+// follow it.
+void notePut(ContactLog& log, int32_t n, const ContactRecord& before, const ContactRecord& after);
+
+// Element n's call as the call index reads it.
+CallSource storeCalls(const ContactLog& log);
 
 // ---- ss.dat (log_file.cpp)
 

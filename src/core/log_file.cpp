@@ -503,6 +503,8 @@ FileResult createContestFile(ContactLog& log) {
 LogLoad loadContacts(ContactLog& log) {
   LogLoad load;
   log.qsoCount = 0;
+  // The store takes other memory: what was known of its calls and sections is gone.
+  dropLogIndexes(log);
   ContestPreload pre = std::move(log.preload);
   log.preload = ContestPreload{};
   if (!pre.done) load.read = preloadContestFile(log.dataFile, pre, log.faults);

@@ -65,38 +65,6 @@ int firstEmptyWorkedEntry(ContactLog& c) {
   return i;
 }
 
-// The sections met so far in a pass, by their three bytes with a..z folded: one bit for
-// each of the 2^24 keys, so that a whole log is numbered in one pass. The bits lie in
-// blocks of 4,096 keys made only when a key in them is first met: a log's sections touch
-// a few blocks, and a pass in four stretches holds four of these at once.
-class SectionsSeen {
- public:
-  SectionsSeen() : blocks_(kBlocks) {}
-  static uint32_t keyOf(const ContactRecord& r) {
-    uint32_t key = 0;
-    for (char c : r.section) key = key << 8 | static_cast<uint8_t>(upperLetter(c));
-    return key;
-  }
-  // True when the section had not been met before.
-  bool add(uint32_t key) {
-    std::unique_ptr<Block>& block = blocks_[key >> kBlockBits];
-    if (!block) block = std::make_unique<Block>();
-    uint64_t& word = (*block)[(key >> 6) & (kBlockWords - 1)];
-    const uint64_t bit = uint64_t{1} << (key & 63);
-    const bool fresh = (word & bit) == 0;
-    word |= bit;
-    return fresh;
-  }
-  bool add(const ContactRecord& r) { return add(keyOf(r)); }
-
- private:
-  static constexpr int kBlockBits = 12;
-  static constexpr size_t kBlocks = size_t{1} << (24 - kBlockBits);
-  static constexpr size_t kBlockWords = (size_t{1} << kBlockBits) / 64;
-  using Block = std::array<uint64_t, kBlockWords>;
-  std::vector<std::unique_ptr<Block>> blocks_;
-};
-
 // Multiplier k's two characters for the record, or two blanks for none (k = 0).
 void setMultNumberOrNone(char (&field)[2], int32_t k) {
   if (k == 0) {
@@ -173,37 +141,72 @@ int32_t numberInStretches(ContactLog& c, SectionsSeen& seen, ContactRecord* reco
 }
 
 // Numbers every contact the store gives, in record order; returns the multipliers found.
-// A contact it cannot give keeps its slot as it is, and the pass goes on.
+// A contact it cannot give keeps its slot as it is, and the pass goes on. The sections it
+// meets are kept, for the store as it leaves it: the contacts it holds, 1..qsoCount or up
+// to its last element.
 int32_t numberAll(ContactLog& c, StoreMiss& missing) {
   SectionsSeen seen;
   // Element 0 is never a contact, but the first contact's search takes it in: its section,
   // blank, counts as worked, so a blank section never brings a multiplier.
   ContactRecord work = blankRecord();
-  if (getContact(c, 0, work) == 0) seen.add(work);
+  const bool stored = getContact(c, 0, work) == 0;
+  if (stored) seen.add(work);
+  int32_t count = 0;
   uint8_t* elements = nullptr;
   if (c.qsoCount >= kStretchedFrom && c.qsoCount < c.capacity &&
       storeElements(c.stores, c.storeHandle, 1, c.qsoCount, elements) == 0) {
-    return numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
+    count = numberInStretches(c, seen, reinterpret_cast<ContactRecord*>(elements), c.qsoCount);
+  } else {
+    missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
+      const bool fresh = seen.add(record);
+      if (fresh) {
+        ++count;
+        if (count <= workedEntries(c))
+          workedEntry(c, static_cast<int>(count)) = upperSection(record);
+      }
+      return renumbered(c, n, record, fresh ? count : 0);
+    });
   }
-  int32_t count = 0;
-  missing = changeContacts(c, 1, c.qsoCount, [&](int32_t n, ContactRecord& record) {
-    const bool fresh = seen.add(record);
-    if (fresh) {
-      ++count;
-      if (count <= workedEntries(c)) workedEntry(c, static_cast<int>(count)) = upperSection(record);
-    }
-    return renumbered(c, n, record, fresh ? count : 0);
-  });
+  if (!stored) return count;  // no store: nothing to know of it
+  c.sections = std::move(seen);
+  c.sectionsThrough = std::min(c.qsoCount, c.capacity - 1);
   return count;
+}
+
+// Whether contact qsoCount's section is in no element before it (element 0's blank one
+// counts): from the sections seen where they reach up to it, taking it in, or else from a
+// search of the store.
+bool isNewSection(ContactLog& c, const ContactRecord& newest) {
+  if (c.sectionsThrough == c.qsoCount - 1) {
+    c.sectionsThrough = c.qsoCount;
+    return c.sections.add(newest);
+  }
+  return searchStore(c, newest, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0;
 }
 
 }  // namespace
 
-int32_t findDupe(const ContactLog& log, const ContactRecord& typed) {
+int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed) {
   if (log.qsoCount == 0) return 0;
   const int32_t found = searchStore(log, typed, 0, log.qsoCount, kCallPosition, kCallWidth);
   // Element 0, the blank template, only ever matches a blank call: that is no dupe.
   return found > 0 ? found : 0;
+}
+
+int32_t findDupe(ContactLog& log, const ContactRecord& typed) {
+  if (log.qsoCount == 0) return 0;
+  const CallIndex& index = log.calls;
+  if (!index.built) buildCallIndex(log);
+  if (!index.built || index.through < std::min(log.qsoCount, log.capacity - 1)) {
+    return findDupeInStore(log, typed);
+  }
+  // The search of the store starts at element 0: a call it matches is no dupe.
+  ContactRecord zero = blankRecord();
+  if (getContact(log, 0, zero) != 0 || sameCall(zero.call, typed.call)) return 0;
+  // The index's first may lie past the log (an element put but not counted): then no
+  // contact of the log has the call.
+  const int32_t first = indexedCall(index, typed.call, storeCalls(log));
+  return first <= log.qsoCount ? first : 0;
 }
 
 NewMultiplier numberNewContact(ContactLog& c) {
@@ -214,7 +217,7 @@ NewMultiplier numberNewContact(ContactLog& c) {
   // A contact the store cannot give has nothing to number, and its slot is left alone.
   result.got = getContact(c, c.qsoCount, work);
   if (result.got != 0) return result;
-  if (searchStore(c, work, 0, c.qsoCount - 1, kSectionPosition, kSectionWidth) < 0) {
+  if (isNewSection(c, work)) {
     result.fresh = true;
     ++c.multCount;
     setMultNumber(work.multNumber, c.multCount);
@@ -228,10 +231,17 @@ NewMultiplier numberNewContact(ContactLog& c) {
 StoreMiss renumberContacts(ContactLog& c) {
   StoreMiss missing;
   for (std::string& entry : c.workedSections.items) entry.clear();
+  // The pass changes only the numbers: the call index stays as it is; the sections seen
+  // are the pass's to fill.
+  c.sections = SectionsSeen{};
+  c.sectionsThrough = -1;
   c.numberingDue = false;
-  if (c.qsoCount == 0) return missing;
-  c.multCount = static_cast<int16_t>(numberAll(c, missing));
-  c.numberingDue = missing.count != 0;
+  const int32_t found = numberAll(c, missing);
+  // An empty log keeps its count as it was; it has nothing to number.
+  if (c.qsoCount > 0) {
+    c.multCount = static_cast<int16_t>(found);
+    c.numberingDue = missing.count != 0;
+  }
   return missing;
 }
 
