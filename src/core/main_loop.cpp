@@ -119,11 +119,6 @@ StartUp startUp(Logger& lg) {
   MainScreen(tk, 0, 0);
   startStatusClock(lg);
   lg.contest.sessionMarker = lg.contest.qsoCount;
-  // The call index of a long log is made while the operator reads the first screen, in
-  // the pump's first turn after it is shown, rather than at the first Enter on a call.
-  timerAfter(*tk.machine, 0, [&lg] {
-    if (!lg.contest.calls.built) buildCallIndex(lg.contest);
-  });
   return {};
 }
 

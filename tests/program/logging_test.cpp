@@ -365,34 +365,5 @@ TEST(Logging, ASortThatFailsAtAKeyRingsTheBellShowsTheCodeAndStops) {
   }
 }
 
-// The call index is made in the pump's first turn after the logging screen is up, while
-// the band is asked for: the first Enter on a call finds it there.
-TEST(Logging, TheCallIndexIsMadeWhileTheFirstScreenIsReadNotAtTheFirstCall) {
-  {
-    test::LoggerRig first;
-    logThree(first);
-    first.run();
-  }
-  test::LoggerRig rig;
-  bool builtAtStart = true, builtAtBand = false;
-  rig.b.advance(10);  // one turn of the pump with the band asked for
-  rig.b.call([&](Machine&) { builtAtBand = rig.lg.contest.calls.built; });
-  rig.band("20");
-  rig.b.text("w1aw");
-  rig.enter();
-  rig.b.advance(3000);
-  rig.quit();
-  const ProgramExit end = rig.run([&] {
-    const StartUp started = startUp(rig.lg);
-    builtAtStart = rig.lg.contest.calls.built;
-    while (started.started && mainLoopPass(rig.lg).goOn) {
-    }
-  });
-  EXPECT_FALSE(end.scriptEnded) << rig.screen();
-  EXPECT_FALSE(builtAtStart);  // not in the start-up itself
-  EXPECT_TRUE(builtAtBand);
-  EXPECT_EQ(rig.lg.contest.qsoCount, 3);
-}
-
 }  // namespace
 }  // namespace sslog
