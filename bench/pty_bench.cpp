@@ -60,7 +60,9 @@ constexpr int kPastePairs = 15;
 constexpr double kF1Goal = 1.3;          // x one fsynced append
 constexpr double kEndGoal = 2.0;         // x one fsynced record
 constexpr double kStartup10kGoal = 2.0;  // x the empty log's start-up
-constexpr double kResidentGoal = 1.15;   // x the size of ss.dat
+// The records and the call index the program makes once it is up (about 8 MB at 999,998,
+// 1.24 x in all): a goal near that, which a second copy of the log would miss.
+constexpr double kResidentGoal = 1.35;  // x the size of ss.dat
 
 double ms(PtyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

@@ -84,6 +84,9 @@ struct ContactLog {
   // search), and the sections of elements 0..sectionsThrough, which the renumbering pass
   // learns as it numbers (-1: none known; the search of the store answers instead).
   CallIndex calls;
+  // The index is being made a slice at a time (extendCallIndex) while the program waits:
+  // until it is whole the dupe search goes through the log rather than making it at once.
+  bool callsInSlices = false;
   SectionsSeen sections;
   int32_t sectionsThrough = -1;
 };
@@ -140,6 +143,13 @@ void dropLogIndexes(ContactLog& log);
 // from the store's memory. Where the index cannot be had (no store, no memory) it stays
 // unbuilt, and the dupe search goes through the store.
 void buildCallIndex(ContactLog& log);
+
+// The same index made a slice at a time, for a program that waits for keys: the first
+// call starts it (elements none yet), each call links up to `count` more elements in
+// order. True while there are more to link; false once it holds the whole log, or when it
+// was given up meanwhile (a put past its end, no memory): then the first dupe search
+// builds it whole. Until it is whole the dupe search goes through the log.
+bool extendCallIndex(ContactLog& log, int32_t count, bool first);
 
 // Element n now holds `after` in place of `before`: the call index and the sections seen
 // follow it.

@@ -131,6 +131,30 @@ void buildCallIndex(ContactLog& log) {
       [](int32_t) {});
 }
 
+bool extendCallIndex(ContactLog& log, int32_t count, bool first) {
+  CallIndex& index = log.calls;
+  const int32_t held = std::min(log.qsoCount, log.capacity - 1);
+  if (first) {
+    ContactRecord zero = blankRecord();
+    if (index.built || getContact(log, 0, zero) != 0) return false;  // made, or no store
+    prepareCallIndex(index, held);
+    index.built = true;
+    index.through = 0;
+  }
+  if (!index.built) return false;
+  const int32_t last = std::min(held, index.through + count);
+  const CallSource store = storeCalls(log);
+  readContacts(
+      log, index.through + 1, last,
+      [&](int32_t n, const ContactRecord& record) {
+        if (index.built) linkCall(index, record.call, n, store);
+      },
+      [](int32_t) {});
+  // A contact the store could not give is left out, as the whole build leaves it.
+  if (index.built) index.through = std::max(index.through, last);
+  return index.built && index.through < held;
+}
+
 CallSource storeCalls(const ContactLog& log) { return {&log, storedCall}; }
 
 void dropLogIndexes(ContactLog& log) {

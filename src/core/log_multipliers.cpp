@@ -196,7 +196,7 @@ int32_t findDupeInStore(const ContactLog& log, const ContactRecord& typed) {
 int32_t findDupe(ContactLog& log, const ContactRecord& typed) {
   if (log.qsoCount == 0) return 0;
   const CallIndex& index = log.calls;
-  if (!index.built) buildCallIndex(log);
+  if (!index.built && !log.callsInSlices) buildCallIndex(log);
   if (!index.built || index.through < std::min(log.qsoCount, log.capacity - 1)) {
     return findDupeInStore(log, typed);
   }

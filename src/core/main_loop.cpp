@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "airtime/air_time.h"
 #include "airtime/clock_file.h"
@@ -71,6 +72,30 @@ void sayCutAside(Logger& lg) {
                           ": log that contact again.");
 }
 
+// Contacts linked into the call index in one turn of the pump: about half a millisecond's
+// work on this kind of machine, the most a key that comes meanwhile waits (a whole log
+// of 999,998 is made in about a second of turns).
+constexpr int32_t kIndexSlice = 3000;
+
+// The call index is made a slice at a time in the turns of the pump in which no key
+// waits, once the logging screen is up: neither the start nor a key waits for it, and the
+// first Enter on a call of a long log seldom has to go through the log.
+void makeCallIndexWhileWaiting(Logger& lg) {
+  Machine& m = *lg.tk->machine;
+  auto id = std::make_shared<SubscriberId>(0);
+  auto begun = std::make_shared<bool>(false);
+  lg.contest.callsInSlices = true;
+  *id = timerEvery(m, 1, [&lg, &m, id, begun] {
+    if (m.keyboard.count > 0 || m.backend->inputWaiting()) return;  // keys first
+    const bool more = extendCallIndex(lg.contest, kIndexSlice, !*begun);
+    *begun = true;
+    if (more) return;
+    // Whole, or given up: a search from now on makes it whole where it is not.
+    lg.contest.callsInSlices = false;
+    timerCancel(m, *id);
+  });
+}
+
 // F1..F10 as the entry form reports them, one key a line; what a key's sort of the
 // sections gave back, for the loop to end on.
 // clang-format off
@@ -119,6 +144,7 @@ StartUp startUp(Logger& lg) {
   MainScreen(tk, 0, 0);
   startStatusClock(lg);
   lg.contest.sessionMarker = lg.contest.qsoCount;
+  makeCallIndexWhileWaiting(lg);
   return {};
 }
 

@@ -240,6 +240,36 @@ TEST_P(RandomLogs, TheIndexAndTheSectionsSeenAnswerAsTheStoreDoes) {
   EXPECT_EQ(again.multCount, log.multCount);
 }
 
+// The index made a slice at a time while contacts inside the slices made so far are
+// corrected: once whole it answers every call as the store's search does, and until then
+// the dupe search goes through the log. A contact added past it gives it up.
+TEST_P(RandomLogs, TheIndexMadeInSlicesAnswersAsTheStoreDoes) {
+  openLog(log, "ss.dat", 2000, GetParam());
+  for (int32_t n = 1; n <= 600; ++n) ASSERT_EQ(addContact(log, randomContact(n)).stored, 0);
+  clearCallIndex(log.calls);
+  bool more = extendCallIndex(log, 37, true);
+  int slices = 1;
+  while (more) {
+    ASSERT_LT(log.calls.through, log.qsoCount);
+    const auto n = static_cast<int32_t>(1 + random() % static_cast<unsigned>(log.calls.through));
+    ASSERT_EQ(replaceContact(log, n, randomContact(n), false).stored, 0);
+    const ContactRecord typed = withCall(mixedCase(kCalls[random() % kCalls.size()], random));
+    ASSERT_EQ(findDupe(log, typed), findDupeInStore(log, typed)) << "slice " << slices;
+    more = extendCallIndex(log, 37, false);
+    ++slices;
+  }
+  EXPECT_EQ(slices, (600 + 36) / 37);
+  ASSERT_TRUE(log.calls.built);
+  ASSERT_EQ(log.calls.through, log.qsoCount);
+  askEveryCall(log, "after the slices");
+  // Begun again, then a contact added before it is whole: given up, no more slices.
+  clearCallIndex(log.calls);
+  ASSERT_TRUE(extendCallIndex(log, 37, true));
+  ASSERT_EQ(addContact(log, randomContact(log.qsoCount + 1)).stored, 0);
+  EXPECT_FALSE(extendCallIndex(log, 37, false));
+  askEveryCall(log, "after a contact added while it was made");
+}
+
 // Many contacts of one call, then the first few corrected away in turn: each time the
 // next becomes the dupe, and the last one gone leaves none.
 TEST_P(RandomLogs, ACorrectedFirstContactHandsTheDupeToTheNextWithItsCall) {

@@ -365,5 +365,39 @@ TEST(Logging, ASortThatFailsAtAKeyRingsTheBellShowsTheCodeAndStops) {
   }
 }
 
+// The call index is made in the pump's turns after the logging screen is up, while the
+// band is asked for: not in the start-up itself, and whole before the first call is typed.
+TEST(Logging, TheCallIndexIsMadeWhileTheFirstScreenIsRead) {
+  {
+    test::LoggerRig first;
+    logThree(first);
+    first.run();
+  }
+  test::LoggerRig rig;
+  bool builtAtStart = true, builtAtBand = false;
+  int32_t through = 0;
+  rig.b.advance(10);  // the band asked for, and no key yet
+  rig.b.call([&](Machine&) {
+    builtAtBand = rig.lg.contest.calls.built;
+    through = rig.lg.contest.calls.through;
+  });
+  rig.band("20");
+  rig.b.text("w1aw");
+  rig.enter();
+  rig.b.advance(3000);
+  rig.quit();
+  const ProgramExit end = rig.run([&] {
+    const StartUp started = startUp(rig.lg);
+    builtAtStart = rig.lg.contest.calls.built;
+    while (started.started && mainLoopPass(rig.lg).goOn) {
+    }
+  });
+  EXPECT_FALSE(end.scriptEnded) << rig.screen();
+  EXPECT_FALSE(builtAtStart);
+  EXPECT_TRUE(builtAtBand);
+  EXPECT_EQ(through, 3);
+  EXPECT_EQ(rig.lg.contest.qsoCount, 3);
+}
+
 }  // namespace
 }  // namespace sslog
