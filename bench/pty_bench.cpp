@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "paired.h"
@@ -57,6 +59,8 @@ constexpr double kEnterGoal = 1.2;    // x the pty's round trip
 // (5 x in most), at 999,998 from 8.9 to 10.6 x: one goal over all sizes, in 15 pairs.
 constexpr double kPasteGoal = 16;  // x the same bytes through the echo
 constexpr int kPastePairs = 15;
+// How long the session waits on the call field before its first key.
+constexpr int kReadTheScreenMs = 500;
 constexpr double kF1Goal = 1.3;          // x one fsynced append
 constexpr double kEndGoal = 2.0;         // x one fsynced record
 constexpr double kStartup10kGoal = 2.0;  // x the empty log's start-up
@@ -232,6 +236,10 @@ void lists(PtyProgram& p, Figures& f) {
 void session(const std::string& dir, const char* binary, PtyProgram& echo, Figures& f) {
   PtyProgram p(dir, binary);
   if (!startUp(p, f) || !toCallField(p, f)) return;
+  // The operator reads the screen before the first call: what the logger does while no
+  // key waits in the first moments of a run (it makes the call index) is done by then,
+  // and its memory is counted.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kReadTheScreenMs));
   f.residentMb = residentMb(p.pid());
   echoes(p, echo, f);
   enters(p, echo, f);

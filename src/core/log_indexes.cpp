@@ -143,6 +143,20 @@ bool extendCallIndex(ContactLog& log, int32_t count, bool first) {
   }
   if (!index.built) return false;
   const int32_t last = std::min(held, index.through + count);
+  uint8_t* elements = nullptr;
+  if (last > index.through && storeElements(log.stores, log.storeHandle, 1, held, elements) == 0) {
+    // Straight from the store's memory, the slots fetched ahead, as the stretches fill.
+    CallFill fill;
+    fillCalls(index, reinterpret_cast<const ContactRecord*>(elements), index.through + 1, last,
+              fill);
+    for (size_t j = 0; j < index.parts.size(); ++j) index.parts[j].used += fill.added[j];
+    if (!fill.room) {
+      clearCallIndex(index);  // a part the hash gave more than it had room for
+      return false;
+    }
+    index.through = last;
+    return index.through < held;
+  }
   const CallSource store = storeCalls(log);
   readContacts(
       log, index.through + 1, last,

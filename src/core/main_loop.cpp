@@ -72,10 +72,10 @@ void sayCutAside(Logger& lg) {
                           ": log that contact again.");
 }
 
-// Contacts linked into the call index in one turn of the pump: about half a millisecond's
-// work on this kind of machine, the most a key that comes meanwhile waits (a whole log
-// of 999,998 is made in about a second of turns).
-constexpr int32_t kIndexSlice = 3000;
+// Contacts put into the call index in one turn of the pump: under a millisecond's work on
+// this kind of machine, the most a key that comes meanwhile waits; a log of 999,998 is
+// indexed in a few dozen turns.
+constexpr int32_t kIndexSlice = 30000;
 
 // The call index is made a slice at a time in the turns of the pump in which no key
 // waits, once the logging screen is up: neither the start nor a key waits for it, and the
