@@ -515,14 +515,26 @@ LogLoad loadContacts(ContactLog& log) {
   return load;
 }
 
+namespace {
+
+// ss.dat opened for one of the log's own writes: a file another program replaced, cut or
+// grew gets the store's whole log (`whole`), and one written in place behind the logger's
+// back is noted for the end to compare. False when it cannot be opened.
+bool beginLogWrite(ContactLog& log, OpenFile& file, LogWrite& w) {
+  w.file = openForWrite(log, file);
+  if (!w.file.ok()) return false;
+  w.whole = changedBehind(log, file) || log.logFile.wholeDue;
+  noteForeignWrite(log, file);
+  return true;
+}
+
+}  // namespace
+
 LogWrite writeContact(ContactLog& log, const ContactRecord& record, int32_t n) {
   LogWrite w;
   OpenFile file;
-  w.file = openForWrite(log, file);
-  if (!w.file.ok()) return w;
   // A file changed behind the logger's back gets the store's whole log, the contact in it.
-  w.whole = changedBehind(log, file) || log.logFile.wholeDue;
-  noteForeignWrite(log, file);
+  if (!beginLogWrite(log, file, w)) return w;
   FileResult& r = w.file;
   int64_t size = 0;
   int32_t first = n;
@@ -554,10 +566,7 @@ LogWrite writeContact(ContactLog& log, const ContactRecord& record, int32_t n) {
 LogWrite writeAllContacts(ContactLog& log) {
   LogWrite w;
   OpenFile file;
-  w.file = openForWrite(log, file);
-  if (!w.file.ok()) return w;
-  w.whole = changedBehind(log, file) || log.logFile.wholeDue;
-  noteForeignWrite(log, file);
+  if (!beginLogWrite(log, file, w)) return w;
   const bool compare = w.whole || log.logFile.compareDue;
   std::vector<int32_t> unwritten;
   if (w.whole) {
