@@ -62,6 +62,8 @@ struct LogFileState {
 };
 
 struct ContactLog {
+  // Read only, as the exports read it: the load changes nothing of ss.dat, its time neither.
+  bool readOnly = false;
   StoreTable stores;        // the contact store is one array of its own table
   int16_t storeHandle = 0;  // 0 or less: the store could not be created
   int32_t capacity = 0;     // elements of the store; it holds contacts 1..capacity - 1
@@ -170,9 +172,12 @@ int32_t recordCountForLength(int64_t bytes);
 // the contact store takes over at the load, so that nothing another program does to the
 // file later reaches the store; what the largest store cannot hold is read through all the
 // same. So a log that exists but cannot be read stops the start instead of being taken for
-// an empty one. A missing file is fine. Which file it was, and its length, are kept.
+// an empty one. A missing file is fine. Which file it was, and its length, are kept. A file
+// changed just now is stamped (its modification time set) before it is read, so that a
+// change in the same tick of the file times is not missed; without `mayStamp` (a reader
+// that never writes the log) nothing of the file is changed.
 FileResult preloadContestFile(const std::string& name, ContestPreload& pre,
-                              FileFaults* faults = nullptr);
+                              FileFaults* faults = nullptr, bool mayStamp = true);
 
 // ss.dat created empty when it is missing; one that is there is left alone.
 FileResult createContestFile(ContactLog& log);

@@ -105,9 +105,9 @@ struct Changes {
 // gives the file another. One changed just now might be changed again within the same
 // tick of the system's clock for file times, unseen: it is stamped first (fileStamp), and
 // only then read. 0 where neither can be had.
-void stampForLoad(OpenFile& file, int64_t& modified) {
+void stampForLoad(OpenFile& file, int64_t& modified, bool mayStamp) {
   fileSettledModified(file, modified);
-  if (modified == 0) fileStamp(file, modified);
+  if (modified == 0 && mayStamp) fileStamp(file, modified);
 }
 
 // The file's records read a block at a time, for a pass in record order.
@@ -321,7 +321,7 @@ void noteLoadedFile(ContactLog& log, const ContestPreload& pre) {
   int64_t size = 0;
   if (fileOpenRead(log.faults, log.dataFile, file, size).ok()) {
     log.logFile.known = fileIdentity(file, log.logFile.left).ok();
-    stampForLoad(file, log.logFile.stamp);
+    stampForLoad(file, log.logFile.stamp, !log.readOnly);
   }
 }
 
@@ -466,7 +466,8 @@ int32_t recordCountForLength(int64_t bytes) {
   return static_cast<int32_t>(divideRounded(bytes, kRecordSize));
 }
 
-FileResult preloadContestFile(const std::string& name, ContestPreload& pre, FileFaults* faults) {
+FileResult preloadContestFile(const std::string& name, ContestPreload& pre, FileFaults* faults,
+                              bool mayStamp) {
   pre = ContestPreload{};
   OpenFile file;
   int64_t size = 0;
@@ -474,7 +475,7 @@ FileResult preloadContestFile(const std::string& name, ContestPreload& pre, File
   if (r.error == ENOENT) r = {};  // an empty log, created at the load
   pre.done = r.ok();
   if (r.ok() && file.fd >= 0) pre.identified = fileIdentity(file, pre.file).ok();
-  if (pre.identified) stampForLoad(file, pre.modified);
+  if (pre.identified) stampForLoad(file, pre.modified, mayStamp);
   if (!r.ok() || size == 0) return r;
   pre.records = recordCountForLength(size);
   pre.held = std::min(pre.records, kMaxCapacity - 1);
@@ -507,7 +508,7 @@ LogLoad loadContacts(ContactLog& log) {
   dropLogIndexes(log);
   ContestPreload pre = std::move(log.preload);
   log.preload = ContestPreload{};
-  if (!pre.done) load.read = preloadContestFile(log.dataFile, pre, log.faults);
+  if (!pre.done) load.read = preloadContestFile(log.dataFile, pre, log.faults, !log.readOnly);
   if (load.read.ok()) {
     load.put = takePreloaded(log, pre);
     noteLoadedFile(log, pre);

@@ -15,6 +15,7 @@ std::string cannotRead(const std::string& why) {
 
 ExportLog::ExportLog(ContestRules r)
     : rules(r), sections(sectionTableFor(r)), checks(fieldChecks(r)) {
+  contacts.readOnly = true;
   contacts.workedSections =
       StringArray{std::vector<std::string>(static_cast<size_t>(sections.count)), 1, 1};
 }

@@ -319,6 +319,23 @@ TEST(Refused, AnOutputOverOneOfTheLoggersOwnFiles) {
   }
 }
 
+// The export only reads the log: a log written just now (when the logger would stamp its
+// time before reading it) keeps its bytes and its modification time to the nanosecond.
+TEST(Refused, NothingOfTheLogChangesNotEvenItsTime) {
+  writeLog(sampleLog());
+  writeFile("station.conf", kStationConf);
+  struct stat before {};
+  ASSERT_EQ(::stat("ss.dat", &before), 0);
+  const std::string bytes = readFile("ss.dat");
+  const CommandRun run = runExport({"cabrillo", "-o", "out.cbr"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  struct stat after {};
+  ASSERT_EQ(::stat("ss.dat", &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(readFile("ss.dat"), bytes);
+}
+
 // A rescue file may be the only whole copy of a log: -o never names one, nor a link to one.
 TEST(Refused, AnOutputOverARescueFile) {
   writeLog(sampleLog());
