@@ -118,17 +118,8 @@ void buildCallIndex(ContactLog& log) {
     fillInStretches(log.calls, reinterpret_cast<const ContactRecord*>(elements), held);
     return;
   }
-  // A link that finds no memory gives the index up (built no longer): the rest are not
-  // linked.
-  log.calls.built = true;
-  log.calls.through = held;
-  const CallSource store = storeCalls(log);
-  readContacts(
-      log, 1, held,
-      [&](int32_t n, const ContactRecord& record) {
-        if (log.calls.built) linkCall(log.calls, record.call, n, store);
-      },
-      [](int32_t) {});
+  // A shorter log in one slice of the whole.
+  extendCallIndex(log, held, true);
 }
 
 bool extendCallIndex(ContactLog& log, int32_t count, bool first) {

@@ -11,9 +11,26 @@
 
 namespace sslog {
 
+namespace {
+
+// The rules' sections as their lines list them, not yet sorted. Element 0 sorts first as
+// the empty string, so 1..count come out in order.
+SectionTable unsortedTable(ContestRules rules) {
+  const RuleSet& set = ruleSet(rules);
+  SectionTable table;
+  table.count = static_cast<int16_t>(set.sectionCount);
+  std::vector<std::string> names{std::string()};
+  for (std::string& name : sectionsOf(set)) names.push_back(std::move(name));
+  names.resize(static_cast<size_t>(set.sectionCount) + 1);
+  table.names = StringArray{std::move(names), 0, 1};
+  return table;
+}
+
+}  // namespace
+
 SortResult buildSectionTable(Logger& lg) {
   SectionTable& table = lg.sections;
-  table = sectionTableFor(lg.rules);
+  table = unsortedTable(lg.rules);
   const SortResult sorted = sortSectionList(lg, table.names, 0, table.count);
   lg.contest.workedSections =
       StringArray{std::vector<std::string>(static_cast<size_t>(table.count)), 1, 1};
@@ -21,14 +38,7 @@ SortResult buildSectionTable(Logger& lg) {
 }
 
 SectionTable sectionTableFor(ContestRules rules) {
-  const RuleSet& set = ruleSet(rules);
-  SectionTable table;
-  table.count = static_cast<int16_t>(set.sectionCount);
-  // Element 0 sorts first as the empty string, so 1..count come out in order.
-  std::vector<std::string> names{std::string()};
-  for (std::string& name : sectionsOf(set)) names.push_back(std::move(name));
-  names.resize(static_cast<size_t>(set.sectionCount) + 1);
-  table.names = StringArray{std::move(names), 0, 1};
+  SectionTable table = unsortedTable(rules);
   // A one-dimensional list and a range that holds entries: the sort cannot fail.
   sortStrings(table.names, 0, table.count);
   return table;
