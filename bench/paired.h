@@ -22,16 +22,17 @@ constexpr int kMinPairs = 7;
 // sample could not be taken.
 using Sample = std::function<std::optional<double>()>;
 
+// The middle value, or the mean of the two middle ones; -1 for none.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 struct Paired {
   std::vector<double> ref, subject, ratios;
   int missed = 0;  // pairs where one side gave nothing
-  double median(const std::vector<double>& v) const {
-    if (v.empty()) return -1;
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    const size_t n = s.size();
-    return n % 2 == 1 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-  }
   double ratio() const { return median(ratios); }
   double lowest() const {
     return ratios.empty() ? -1 : *std::min_element(ratios.begin(), ratios.end());
@@ -102,7 +103,7 @@ class Goals {
     const bool met = measured && p.ratio() <= goal;
     std::printf(
         "  %-46s %9.3f %s / %9.3f %s = %6.2f x (%.2f-%.2f, %zu pairs%s)  goal <= %.2f x  %s\n",
-        what.c_str(), p.median(p.subject), unit, p.median(p.ref), unit, p.ratio(), p.lowest(),
+        what.c_str(), median(p.subject), unit, median(p.ref), unit, p.ratio(), p.lowest(),
         p.highest(), p.ratios.size(), p.missed > 0 ? ", some lost" : "", goal,
         met ? "met" : (measured ? "GOAL MISSED" : "GOAL MISSED: not measured"));
     failed_ = failed_ || !met;

@@ -70,12 +70,6 @@ constexpr double kResidentGoal = 1.35;  // x the size of ss.dat
 
 double ms(PtyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // What one size gave: the pairs of each goal and the figures without one.
 struct Figures {
   Paired startup, cold, echo, enter, paste, f1, end, startup10k;

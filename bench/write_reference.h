@@ -96,22 +96,15 @@ void writerRuns(benchmark::State& state, Timing& t, const char* written, const s
 template <class Once>
 Paired pairedWrites(int pairs, const char* plain, const char* written, const std::string& bytes,
                     Once&& once) {
-  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   Paired p = runPairs(
       pairs,
-      [&]() -> std::optional<double> {
+      [&] {
         ::unlink(plain);
-        const auto start = Clock::now();
-        const int error = writeOnce(plain, bytes);
-        const auto took = Clock::now() - start;
-        return error == 0 ? std::optional<double>(seconds(took) * 1e3) : std::nullopt;
+        return timedMs([&] { return writeOnce(plain, bytes) == 0; });
       },
-      [&]() -> std::optional<double> {
+      [&] {
         ::unlink(written);
-        const auto start = Clock::now();
-        const std::string failure = once();
-        const auto took = Clock::now() - start;
-        return failure.empty() ? std::optional<double>(seconds(took) * 1e3) : std::nullopt;
+        return timedMs([&] { return once().empty(); });
       });
   ::unlink(plain);
   std::string got;
