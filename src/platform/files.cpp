@@ -289,23 +289,31 @@ FileResult writeJournal(FileFaults* faults, const std::string& journal,
   return r;
 }
 
+// The whole of the file `name`, opened with `flags`: as much as could be read, and the
+// first failure.
+FileResult readWhole(FileFaults* faults, const std::string& name, int flags, std::string& data) {
+  data.clear();
+  OpenFile in;
+  int64_t size = 0;
+  FileResult r = openFor(faults, name, flags, in);
+  if (r.ok()) r = fileLength(in, size);
+  if (r.ok()) data.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  if (r.ok()) r = fileReadAt(in, 0, data.data(), data.size(), got);
+  data.resize(got);
+  return r;
+}
+
 // A journal left at `journal` by a write in place that did not finish, carried out on the
 // open file and removed; anything else under its name (a journal that is not whole, which
 // no write in place followed) is removed alone.
 FileResult finishJournal(OpenFile& file, const std::string& journal) {
   std::string data;
-  OpenFile in;
-  int64_t size = 0;
-  FileResult r = openFor(file.faults, journal, O_RDONLY | O_NOFOLLOW, in);
+  FileResult r = readWhole(file.faults, journal, O_RDONLY | O_NOFOLLOW, data);
   if (r.error == ENOENT) return {};
-  if (r.ok()) r = fileLength(in, size);
-  if (r.ok()) data.resize(static_cast<size_t>(size));
-  size_t got = 0;
-  if (r.ok()) r = fileReadAt(in, 0, data.data(), data.size(), got);
   // A link or something else that is not a file under the journal's name is no journal of
   // ours (and is not followed); a journal that cannot be read must not be taken for none.
   if (!r.ok() && r.error != ELOOP && r.message != notRegular().message) return r;
-  data.resize(got);
   std::vector<FilePiece> pieces;
   if (r.ok() && readJournal(data, pieces)) {
     for (const FilePiece& p : pieces) {
@@ -409,15 +417,7 @@ OpenFile::~OpenFile() {
 }
 
 FileResult fileReadAll(FileFaults* faults, const std::string& name, std::string& data) {
-  data.clear();
-  OpenFile file;
-  int64_t size = 0;
-  if (FileResult r = fileOpenRead(faults, name, file, size); !r.ok()) return r;
-  data.resize(static_cast<size_t>(size));
-  size_t got = 0;
-  if (FileResult r = fileReadAt(file, 0, data.data(), data.size(), got); !r.ok()) return r;
-  data.resize(got);
-  return {};
+  return readWhole(faults, name, O_RDONLY, data);
 }
 
 FileResult fileReadRecord(const std::string& name, int64_t index, int size, char* out, int& got) {
